@@ -1,0 +1,83 @@
+// Named script values and the ordered lists that hold them: an interpreter's variables, the argument list of
+// a native call, the variables an element keeps from its initialisation script. Names are unique within a
+// list and compared byte by byte; new names are appended and positions never change while a script runs.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "script/value.h"
+
+namespace lu {
+
+struct VarRecord {
+  std::string name;
+  ScriptValue value;
+};
+
+// Whether a byte may appear in a script identifier: ".", digits, ASCII letters, "_", 0xA8, 0xB8, 0xC0-0xFF.
+bool isIdentifierChar(unsigned char c);
+
+// A valid variable name: identifier characters, not starting with a digit, optionally followed by one
+// bracketed index list made of digits, "-" and "," (A, DURA.MENU.X, A[2,-1]).
+bool isValidVariableName(std::string_view name);
+
+// Upper-cases "a"-"z" only, the way the script lexer does; other bytes are kept.
+std::string upperAscii(std::string_view text);
+
+class TVarList {
+ public:
+  // Receives the name of every new variable whose name contains "." (the "Add var" warning).
+  using DottedNameWarning = std::function<void(const std::string& name)>;
+
+  TVarList() = default;
+  TVarList(const TVarList& other);
+  TVarList& operator=(const TVarList& other);
+  TVarList(TVarList&&) noexcept = default;
+  TVarList& operator=(TVarList&&) noexcept = default;
+
+  void Clear();
+  int Count() const { return static_cast<int>(records_.size()); }
+  // Position of the name, or -1.
+  int IndexOf(std::string_view name) const;
+  bool Exists(std::string_view name) const { return IndexOf(name) >= 0; }
+
+  // True when the name exists (nothing changes) or was appended; false for an invalid name. A new dotted
+  // name is reported to `warn` when one is given.
+  bool AddVar(const VarRecord& record, const DottedNameWarning& warn = {});
+  // AddVar without the warning; the host uses it to capture variables.
+  bool AddOrKeep(const VarRecord& record) { return AddVar(record, {}); }
+  // Appends without checking the name (argument lists, whose records are all named "VAR" or "VALUE").
+  void Append(VarRecord record);
+
+  // The record of that name, or nullptr.
+  const VarRecord* FindLocal(std::string_view name) const;
+  VarRecord* FindLocal(std::string_view name);
+  // Assigns when the name exists; false otherwise.
+  bool SetExisting(std::string_view name, const ScriptValue& value);
+  // Removes the named variable; false when there is none. Later positions move down by one.
+  bool Remove(std::string_view name);
+  // AddVar of every record, in order, into `other`.
+  void CopyInto(TVarList& other, const DottedNameWarning& warn = {}) const;
+
+  VarRecord& operator[](int index) { return records_[static_cast<size_t>(index)]; }
+  const VarRecord& operator[](int index) const { return records_[static_cast<size_t>(index)]; }
+  std::vector<VarRecord>::const_iterator begin() const { return records_.begin(); }
+  std::vector<VarRecord>::const_iterator end() const { return records_.end(); }
+
+  // Whether some variable's name starts with `name` followed by "[" (an array of that name exists).
+  bool HasArray(std::string_view name) const;
+
+ private:
+  void rebuildIndex();
+
+  std::vector<VarRecord> records_;
+  std::unordered_map<std::string, int> index_;
+  // Names of arrays (text before "[") with the number of their elements, so HasArray needs no scan.
+  std::unordered_map<std::string, int> arrays_;
+};
+
+}  // namespace lu
