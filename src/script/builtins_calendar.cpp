@@ -44,7 +44,7 @@ const int64_t kLastSerial = serialOf(kMaxYear, 12, 31);
 
 std::optional<int64_t> wholeDay(double value) {
   if (!std::isfinite(value)) return std::nullopt;
-  const double day = std::floor(value);
+  const double day = std::trunc(value);
   if (day < static_cast<double>(kFirstSerial) || day > static_cast<double>(kLastSerial)) return std::nullopt;
   return static_cast<int64_t>(day);
 }
@@ -82,7 +82,7 @@ std::optional<CivilDate> decodeDate(double value) {
 
 double timeOfDay(double value) {
   if (!std::isfinite(value)) return 0.0;
-  return value - std::floor(value);
+  return std::fabs(value - std::trunc(value));
 }
 
 ClockTime decodeTime(double value) {
@@ -120,7 +120,8 @@ std::optional<double> incMonth(double value, int64_t months) {
   const int day = date->day < daysInMonth(year, month) ? date->day : daysInMonth(year, month);
   const auto moved = encodeDate(year, month, day);
   if (!moved) return std::nullopt;
-  return *moved + timeOfDay(value);
+  // A day before the epoch carries its time of day below the whole number.
+  return *moved >= 0 ? *moved + timeOfDay(value) : *moved - timeOfDay(value);
 }
 
 std::optional<double> yearFrac(double first, double second) {

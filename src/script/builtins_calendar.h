@@ -1,7 +1,7 @@
 // The date and time model of the script built-ins: a date is a float counting days since 30 December 1899,
 // its fraction is the time of day. Used by the date built-ins and by date texts; depends on nothing else.
-// A value V means the day floor(V) plus the fraction V - floor(V), also for values before the epoch,
-// so that adding half a day always moves forward by twelve hours.
+// Before the epoch the whole part still names the day and the time of day is the fraction's absolute
+// value: -1.25 is 29 December 1899, 6:00 (the platform's convention, kept so that game data reads alike).
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,7 @@ std::optional<CivilDate> decodeDate(double value);
 // The time of day of a value, rounded to the millisecond (never 24:00:00.000).
 ClockTime decodeTime(double value);
 
-// The time of day part of a value, in [0, 1).
+// The time of day part of a value, in [0, 1): the absolute value of its fraction.
 double timeOfDay(double value);
 
 // 1 for Sunday to 7 for Saturday; none when the value has no calendar date.
