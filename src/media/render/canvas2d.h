@@ -95,7 +95,6 @@ class Canvas2D : public DeviceListener {
                    int textureIndex);
   void resetStates();
   void applyDrawFx(uint32_t code);
-  void bindTexture(TextureImage* image, int textureIndex);
   void addQuad(const PointQuad& quad, const ColorQuad& colors, const PointF* uv);
   void addLine(PointF a, PointF b, uint32_t colorA, uint32_t colorB);
 
@@ -118,6 +117,7 @@ class Canvas2D : public DeviceListener {
   int64_t code_ = -1;         // -1 nothing applied yet
   BatchState batchState_;
   CanvasFrameStats stats_;
+  std::vector<uint32_t> reportedCodes_;  // malformed draw effect codes already logged
 };
 
 }  // namespace lu

@@ -1,0 +1,315 @@
+// The OpenGL 3.3 core device (see gl_device.h). It only executes what the canvas decided: every batch
+// arrives with its full state, which is applied where it differs from the last one.
+#include "media/render/gl/gl_device.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "base/log.h"
+#include "media/render/letterbox.h"
+
+namespace lu {
+
+namespace {
+
+// ORDER: BlendFactor.
+constexpr std::array<GLenum, kBlendFactorCount> kGlBlendFactors = {
+    GL_ZERO,      GL_ONE,       GL_SRC_COLOR,           GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
+    GL_ONE_MINUS_SRC_ALPHA,     GL_DST_ALPHA,           GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,
+    GL_ONE_MINUS_DST_COLOR,     GL_SRC_ALPHA_SATURATE,
+};
+// ORDER: BlendOp. Reverse subtract is destination minus source, subtract source minus destination.
+constexpr std::array<GLenum, kBlendOpCount> kGlBlendOps = {GL_FUNC_ADD, GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_SUBTRACT,
+                                                           GL_MIN, GL_MAX};
+
+GLenum glPrimitive(PrimitiveKind kind) {
+  switch (kind) {
+    case PrimitiveKind::Points:
+      return GL_POINTS;
+    case PrimitiveKind::Lines:
+      return GL_LINES;
+    default:
+      return GL_TRIANGLES;
+  }
+}
+
+ClipRect clampToTarget(const ClipRect& rect) {
+  ClipRect r;
+  r.Left = std::clamp(rect.Left, 0, kBackBufferWidth);
+  r.Top = std::clamp(rect.Top, 0, kBackBufferHeight);
+  r.Right = std::clamp(rect.Right, r.Left, kBackBufferWidth);
+  r.Bottom = std::clamp(rect.Bottom, r.Top, kBackBufferHeight);
+  return r;
+}
+
+}  // namespace
+
+GlDevice::GlDevice(std::unique_ptr<GlContextProvider> provider, bool windowed) : provider_(std::move(provider)) {
+  windowed_ = windowed;
+}
+
+GlDevice::~GlDevice() { finalize(); }
+
+bool GlDevice::createContext(std::string& error) {
+  if (!provider_ || !provider_->create(error)) return false;
+  contextReady_ = true;
+  if (epoxy_is_desktop_gl() == 0 || epoxy_gl_version() < 33) {
+    error = strFormat("OpenGL 3.3 core is not available (version %d.%d)", epoxy_gl_version() / 10,
+                      epoxy_gl_version() % 10);
+    return false;
+  }
+  std::string programError;
+  if (!buildGlProgram(program_, programError)) {
+    error = programError;
+    return false;
+  }
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+
+  glGenRenderbuffers(1, &colorBuffer_);
+  glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kBackBufferWidth, kBackBufferHeight);
+  glGenFramebuffers(1, &framebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the 1024x768 render target cannot be created";
+    return false;
+  }
+
+  glGenVertexArrays(1, &vertexArray_);
+  glBindVertexArray(vertexArray_);
+  glGenBuffers(1, &vertexBuffer_);
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
+  // The diffuse colour is stored alpha, red, green, blue from the high byte down: BGRA in memory.
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, diffuse)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, u)));
+
+  glGenSamplers(1, &samplerPoint_);
+  glGenSamplers(1, &samplerLinear_);
+  for (GLuint sampler : {samplerPoint_, samplerLinear_}) {
+    const GLint filter = sampler == samplerLinear_ ? GL_LINEAR : GL_NEAREST;
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+
+  glUseProgram(program_.program);
+  glUniform2f(program_.targetSize, static_cast<float>(kBackBufferWidth), static_cast<float>(kBackBufferHeight));
+  glUniform1i(program_.texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glViewport(0, 0, kBackBufferWidth, kBackBufferHeight);
+  viewport_ = ClipRect{};
+  applyScissor();
+  appliedState_.reset();
+
+  const GLenum glError = glGetError();
+  if (glError != GL_NO_ERROR) {
+    error = strFormat("OpenGL error 0x%x while setting up", glError);
+    return false;
+  }
+  return true;
+}
+
+void GlDevice::releaseGlObjects() {
+  for (GLuint texture : liveTextures_) glDeleteTextures(1, &texture);
+  liveTextures_.clear();
+  if (samplerPoint_) glDeleteSamplers(1, &samplerPoint_);
+  if (samplerLinear_) glDeleteSamplers(1, &samplerLinear_);
+  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+  if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
+  if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+  if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+  if (program_.program) glDeleteProgram(program_.program);
+  samplerPoint_ = samplerLinear_ = vertexBuffer_ = indexBuffer_ = vertexArray_ = framebuffer_ = colorBuffer_ = 0;
+  program_ = GlProgram{};
+  vertexBufferBytes_ = indexBufferBytes_ = 0;
+}
+
+void GlDevice::destroyContext() {
+  if (contextReady_ && provider_ && provider_->makeCurrent()) releaseGlObjects();
+  contextReady_ = false;
+  appliedState_.reset();
+  if (provider_) provider_->destroy();
+}
+
+void GlDevice::applyScissor() {
+  // The back buffer's rows run downwards, GL's upwards.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(viewport_.Left, kBackBufferHeight - viewport_.Bottom, viewport_.width(), viewport_.height());
+}
+
+void GlDevice::setViewport(const ClipRect& rect) {
+  viewport_ = clampToTarget(rect);
+  if (initialized()) applyScissor();
+}
+
+void GlDevice::clear(uint32_t color) {
+  if (!initialized()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(colorRed(color) / 255.0f, colorGreen(color) / 255.0f, colorBlue(color) / 255.0f,
+               colorAlpha(color) / 255.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+}
+
+void GlDevice::applyState(const BatchState& state) {
+  const bool first = !appliedState_.has_value();
+  const BatchState& last = first ? state : *appliedState_;
+  if (first || state.blend != last.blend) {
+    if (state.blend) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+  }
+  if (first || state.srcFactor != last.srcFactor || state.destFactor != last.destFactor) {
+    // Alpha is blended with the same factors and operation as colour, as a device without separate
+    // alpha blending does; the target keeps its alpha channel.
+    const GLenum src = kGlBlendFactors[static_cast<size_t>(state.srcFactor)];
+    const GLenum dest = kGlBlendFactors[static_cast<size_t>(state.destFactor)];
+    glBlendFuncSeparate(src, dest, src, dest);
+  }
+  if (first || state.op != last.op) glBlendEquation(kGlBlendOps[static_cast<size_t>(state.op)]);
+  if (first || state.dither != last.dither) {
+    if (state.dither) glEnable(GL_DITHER); else glDisable(GL_DITHER);
+  }
+  const bool textured = state.texture != 0 && liveTextures_.count(state.texture) != 0;
+  const GLint mode = textured ? (state.modulate ? 2 : 1) : 0;
+  const bool lastTextured = !first && last.texture != 0 && liveTextures_.count(last.texture) != 0;
+  const GLint lastMode = lastTextured ? (last.modulate ? 2 : 1) : 0;
+  if (first || mode != lastMode) glUniform1i(program_.mode, mode);
+  if (first || state.alphaTest != last.alphaTest) glUniform1i(program_.alphaTest, state.alphaTest ? 1 : 0);
+  if (first || state.texture != last.texture) glBindTexture(GL_TEXTURE_2D, textured ? state.texture : 0);
+  if (first || state.linearFilter != last.linearFilter) {
+    glBindSampler(0, state.linearFilter ? samplerLinear_ : samplerPoint_);
+  }
+  appliedState_ = state;
+}
+
+void GlDevice::drawBatch(const BatchState& state, PrimitiveKind kind, std::span<const Vertex> vertices,
+                         std::span<const uint16_t> indices) {
+  if (!initialized() || vertices.empty() || indices.empty() || kind == PrimitiveKind::None) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  applyState(state);
+  // Orphan and refill: the driver hands out fresh storage while earlier draws still read the old one.
+  const size_t vertexBytes = vertices.size_bytes();
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  vertexBufferBytes_ = std::max(vertexBufferBytes_, vertexBytes);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferBytes_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices.data());
+  const size_t indexBytes = indices.size_bytes();
+  indexBufferBytes_ = std::max(indexBufferBytes_, indexBytes);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBufferBytes_), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices.data());
+  glDrawElements(glPrimitive(kind), static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+}
+
+TextureHandle GlDevice::createTexture(int width, int height, bool mipmaps) {
+  (void)mipmaps;  // sampling never uses mip levels (no mip filter is set), so one level is made
+  if (!initialized() || width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) return 0;
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  if (glGetError() != GL_NO_ERROR) {
+    glDeleteTextures(1, &texture);
+    texture = 0;
+  } else {
+    liveTextures_.insert(texture);
+  }
+  appliedState_.reset();  // the texture binding changed behind the cached state
+  return texture;
+}
+
+bool GlDevice::uploadTexture(TextureHandle texture, int width, int height, const uint32_t* pixels) {
+  if (!initialized() || !pixels || liveTextures_.count(texture) == 0) return false;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // The system layout (red in the low byte) is RGBA byte order in memory.
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  appliedState_.reset();
+  return glGetError() == GL_NO_ERROR;
+}
+
+void GlDevice::destroyTexture(TextureHandle texture) {
+  if (!initialized() || liveTextures_.erase(texture) == 0) return;
+  glDeleteTextures(1, &texture);
+  appliedState_.reset();
+}
+
+Bitmap GlDevice::readPixels() {
+  if (!initialized()) return Bitmap{};
+  Bitmap picture(kBackBufferWidth, kBackBufferHeight);
+  std::vector<uint32_t> bottomUp(picture.pixels.size());
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  const size_t rowPixels = static_cast<size_t>(kBackBufferWidth);
+  for (int y = 0; y < kBackBufferHeight; ++y) {
+    std::memcpy(&picture.pixels[static_cast<size_t>(y) * rowPixels],
+                &bottomUp[static_cast<size_t>(kBackBufferHeight - 1 - y) * rowPixels], rowPixels * sizeof(uint32_t));
+  }
+  return picture;
+}
+
+bool GlDevice::present() {
+  if (!initialized()) return false;
+  if (!provider_->hasWindow()) {
+    glFlush();
+    return true;
+  }
+  int width = 0;
+  int height = 0;
+  provider_->drawableSize(width, height);
+  const ClipRect box = letterboxRect(width, height);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (box.width() > 0 && box.height() > 0) {
+    // Both framebuffers count rows upwards; the letterbox is symmetric, so its GL rows are the same.
+    glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, box.Left, height - box.Bottom, box.Right,
+                      height - box.Top, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  const bool shown = provider_->swapBuffers();
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  applyScissor();
+  return shown;
+}
+
+bool GlDevice::setWindowed(bool windowed) {
+  if (windowed == windowed_) return true;
+  windowed_ = windowed;
+  if (!initialized()) return true;
+  // A mode switch is a device reset to the subscribers: the canvas drops its batch and re-arms its state.
+  publishLost();
+  const bool switched = provider_->setFullscreen(!windowed);
+  publishReset();
+  return switched;
+}
+
+void GlDevice::setCaption(std::string_view caption) {
+  if (provider_) provider_->setCaption(caption);
+}
+
+bool GlDevice::windowToTarget(int windowX, int windowY, int& targetX, int& targetY) const {
+  if (!provider_ || !provider_->hasWindow()) return RenderDevice::windowToTarget(windowX, windowY, targetX, targetY);
+  int width = 0;
+  int height = 0;
+  provider_->windowSize(width, height);
+  return windowPointToTarget(width, height, windowX, windowY, targetX, targetY);
+}
+
+}  // namespace lu

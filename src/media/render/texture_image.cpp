@@ -1,0 +1,170 @@
+// Texture image layout, creation, release, texel reading and the device copies of its textures.
+// Filling from a bitmap is texture_fill.cpp, reading an image record image_record.cpp.
+#include "media/render/texture_image.h"
+
+#include "base/log.h"
+#include "media/render/render_device.h"
+
+namespace lu {
+
+namespace {
+// Total texels one image may hold (4 bytes each): far above any game picture, far below a damaged record's
+// claims.
+constexpr int64_t kMaxTexelsPerImage = int64_t{128} * 1024 * 1024;
+}  // namespace
+
+TextureImage::TextureImage(RenderDevice* device) : device_(device) {
+  if (device_) deviceLifetime_ = device_->lifetime();
+}
+
+TextureImage::~TextureImage() { freeDeviceTextures(); }
+
+void TextureImage::setTextureSize(int width, int height) {
+  textureWidth_ = width;
+  textureHeight_ = height;
+}
+void TextureImage::setTextureCount(int count) { textureCount_ = count; }
+void TextureImage::setPatternSize(int width, int height) {
+  patternWidth_ = width;
+  patternHeight_ = height;
+}
+void TextureImage::setVisibleSize(int width, int height) {
+  visibleWidth_ = width;
+  visibleHeight_ = height;
+}
+void TextureImage::setPatternCount(int count) { patternCount_ = count; }
+void TextureImage::setQuality(int quality) { quality_ = quality < 0 ? 0 : (quality > 2 ? 2 : quality); }
+void TextureImage::setAlphaLevel(int alphaLevel) {
+  alphaLevel_ = alphaLevel < 0 ? 0 : (alphaLevel > 3 ? 3 : alphaLevel);
+}
+void TextureImage::setMipmapping(bool mipmapping) { mipmapping_ = mipmapping; }
+
+RenderDevice* TextureImage::device() const { return deviceLifetime_.expired() ? nullptr : device_; }
+
+bool TextureImage::deriveLayout() {
+  const char* fault = nullptr;
+  if (textureWidth_ <= 0 || textureHeight_ <= 0) {
+    fault = "texture size is not positive";
+  } else if (textureWidth_ > kMaxTextureSide || textureHeight_ > kMaxTextureSide) {
+    fault = "texture size is too large";
+  } else if (textureCount_ < 0 || textureCount_ > kMaxTextureCount) {
+    fault = "texture count is out of range";
+  } else if (int64_t{textureWidth_} * textureHeight_ * textureCount_ > kMaxTexelsPerImage) {
+    fault = "textures are too large in total";
+  }
+  if (!fault) {
+    if (patternWidth_ <= 0) patternWidth_ = textureWidth_;
+    if (patternHeight_ <= 0) patternHeight_ = textureHeight_;
+    if (visibleWidth_ <= 0) visibleWidth_ = textureWidth_;
+    if (visibleHeight_ <= 0) visibleHeight_ = textureHeight_;
+    if (patternWidth_ > textureWidth_ || patternHeight_ > textureHeight_) {
+      fault = "pattern is larger than the texture";
+    } else if (visibleWidth_ > patternWidth_ || visibleHeight_ > patternHeight_) {
+      fault = "visible size is larger than the pattern";
+    }
+  }
+  if (fault) {
+    logWarning(strFormat("Image \"%s\": cannot be created: %s (texture %dx%d x%d, pattern %dx%d, visible %dx%d)",
+                         name_.c_str(), fault, textureWidth_, textureHeight_, textureCount_, patternWidth_,
+                         patternHeight_, visibleWidth_, visibleHeight_));
+    return false;
+  }
+  patternsPerRow_ = textureWidth_ / patternWidth_;
+  patternsPerColumn_ = textureHeight_ / patternHeight_;
+  patternsPerTexture_ = patternsPerRow_ * patternsPerColumn_;
+  if (patternCount_ <= 0) patternCount_ = patternsPerTexture_ * textureCount_;
+  return true;
+}
+
+bool TextureImage::allocateTextures() {
+  freeDeviceTextures();
+  textures_.clear();
+  textures_.resize(static_cast<size_t>(textureCount_));
+  for (Texture& texture : textures_) {
+    texture.texels.assign(static_cast<size_t>(textureWidth_) * static_cast<size_t>(textureHeight_), 0u);
+  }
+  return true;
+}
+
+bool TextureImage::create() {
+  if (state_ == TextureState::Ready) release();
+  if (!deriveLayout()) {
+    state_ = TextureState::Failed;
+    return false;
+  }
+  allocateTextures();
+  state_ = TextureState::Ready;
+  return true;
+}
+
+void TextureImage::freeDeviceTextures() {
+  RenderDevice* owner = device();
+  for (Texture& texture : textures_) {
+    if (texture.handle != 0 && owner && owner->initialized() && texture.generation == owner->generation()) {
+      owner->destroyTexture(texture.handle);
+    }
+    texture.handle = 0;
+  }
+}
+
+void TextureImage::release() {
+  freeDeviceTextures();
+  textures_.clear();
+  textures_.shrink_to_fit();
+  state_ = TextureState::Released;
+}
+
+uint32_t TextureImage::GetPixel(int x, int y, int textureIndex) const {
+  const uint32_t* pixels = texels(textureIndex);
+  if (!pixels || x < 0 || y < 0 || x >= textureWidth_ || y >= textureHeight_) return 0;
+  return pixels[static_cast<size_t>(y) * static_cast<size_t>(textureWidth_) + static_cast<size_t>(x)];
+}
+
+const uint32_t* TextureImage::texels(int textureIndex) const {
+  if (state_ != TextureState::Ready || textureIndex < 0 || textureIndex >= static_cast<int>(textures_.size())) {
+    return nullptr;
+  }
+  return textures_[static_cast<size_t>(textureIndex)].texels.data();
+}
+
+bool TextureImage::setTexels(int textureIndex, const uint32_t* pixels) {
+  if (!pixels || !texels(textureIndex)) return false;
+  Texture& texture = textures_[static_cast<size_t>(textureIndex)];
+  texture.texels.assign(pixels, pixels + texture.texels.size());
+  RenderDevice* owner = device();
+  if (texture.handle != 0 && owner && owner->initialized() && texture.generation == owner->generation()) {
+    return owner->uploadTexture(texture.handle, textureWidth_, textureHeight_, texture.texels.data());
+  }
+  return true;
+}
+
+TextureHandle TextureImage::deviceTexture(int textureIndex, RenderDevice* fallback) {
+  if (!texels(textureIndex)) return 0;
+  RenderDevice* owner = device();
+  if (!owner) {
+    if (!fallback) return 0;
+    // The old device is gone (or there never was one): its handles died with it.
+    for (Texture& texture : textures_) texture.handle = 0;
+    device_ = fallback;
+    deviceLifetime_ = fallback->lifetime();
+    owner = fallback;
+  }
+  if (!owner->initialized()) return 0;
+  Texture& texture = textures_[static_cast<size_t>(textureIndex)];
+  if (texture.handle != 0 && texture.generation == owner->generation()) return texture.handle;
+  texture.handle = owner->createTexture(textureWidth_, textureHeight_, mipmapping_);
+  texture.generation = owner->generation();
+  if (texture.handle == 0) {
+    logWarning(strFormat("Image \"%s\": the device refused a %dx%d texture", name_.c_str(), textureWidth_,
+                         textureHeight_));
+    return 0;
+  }
+  if (!owner->uploadTexture(texture.handle, textureWidth_, textureHeight_, texture.texels.data())) {
+    owner->destroyTexture(texture.handle);
+    texture.handle = 0;
+    return 0;
+  }
+  return texture.handle;
+}
+
+}  // namespace lu
