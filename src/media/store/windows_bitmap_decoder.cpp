@@ -134,8 +134,13 @@ std::string readLayout(std::string_view data, BitmapLayout& layout) {
 
   if (bpp <= 8) {
     const uint32_t maximum = 1u << bpp;
-    const uint32_t count = colorsUsed == 0 || colorsUsed > maximum ? maximum : colorsUsed;
+    uint32_t count = colorsUsed == 0 || colorsUsed > maximum ? maximum : colorsUsed;
     const size_t entrySize = core ? 3 : 4;
+    // Writers often store fewer entries than the depth allows; the pixel offset says where they end.
+    if (*pixelOffset > afterMasks && *pixelOffset <= data.size()) {
+      const size_t room = (*pixelOffset - afterMasks) / entrySize;
+      if (room < count) count = static_cast<uint32_t>(room);
+    }
     ByteReader entries(data);
     if (!entries.skip(afterMasks)) return "damaged bitmap: the palette is cut off";
     for (uint32_t i = 0; i < count; ++i) {
