@@ -58,6 +58,8 @@ class ScriptValue {
   bool boolValue() const { return int_ != 0; }
   uint32_t elementValue() const { return static_cast<uint32_t>(int_); }
   const std::string& stringValue() const { return text_; }
+  // The text of a string value for in-place edits (appending without a copy).
+  std::string& stringRef() { return text_; }
 
   void clear() { *this = ScriptValue(); }
 

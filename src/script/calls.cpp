@@ -1,0 +1,129 @@
+// Calls from expressions: script procedures and functions (arguments stored under the parameter names, the
+// caller's variables restored afterwards, value-result write-back to plain variable arguments) and native
+// routines (arguments named "VAR" or "VALUE", "VAR" values written back after a successful call).
+#include "script/scriptor_impl.h"
+
+namespace lu {
+
+namespace {
+
+std::string compiledTextOf(Span span) {
+  std::string out;
+  for (const Token* t = span.begin; t != span.end; ++t) appendTokenText(out, t->code, t->text);
+  return out;
+}
+
+}  // namespace
+
+void TScriptor::Impl::callProcedure(size_t index, const std::vector<Span>& args, VarRecord& result, Span text) {
+  // Copies, so that the table may change under a running body without harm.
+  const std::string name = s.procedures_[index].name;
+  const std::vector<std::string> params = s.procedures_[index].params;
+  const bool isFunction = s.procedures_[index].isFunction;
+  const CompiledPtr body = procBodies[index];
+
+  if (callDepth >= kMaxCallDepth) {
+    raise("Too deep recursion, procedure " + name, text, 7);
+    return;
+  }
+  TVarList snapshot = s.variables_;
+  if (args.size() != params.size()) {
+    raise("Wrong parameters amount, procedure " + name, text, 7);
+    return;
+  }
+  for (size_t i = 0; i < args.size(); ++i) {
+    VarRecord argument;
+    if (!evaluate(args[i], argument)) {
+      raise("Invalid expression in function params: " + compiledTextOf(args[i]), text, 7);
+      s.variables_ = std::move(snapshot);
+      return;
+    }
+    argument.name = params[i];
+    if (!s.SetScriptVar(argument)) {
+      raise("Duplicate variable name: " + params[i], text, 24);
+      s.variables_ = std::move(snapshot);
+      return;
+    }
+  }
+  if (isFunction) s.variables_.Remove("RESULT");
+
+  ++callDepth;
+  execBlock(Span{body->tokens.data(), body->tokens.data() + body->tokens.size()});
+  --callDepth;
+  bool ok = !failed();
+  if (pending == tkBreak || pending == tkContinue) {
+    raise(std::string(kTokenTexts[static_cast<size_t>(pending)]) + " outside loop", text, 15);
+    ok = false;
+  } else if (pending == tkGoto) {
+    raise("Label " + gotoLabel + " not exist or unreacheble", text, 18);
+    ok = false;
+  }
+  pending = tkEnd;
+
+  TVarList final = std::move(s.variables_);
+  s.variables_ = std::move(snapshot);
+  for (size_t i = 0; i < params.size(); ++i) {
+    const VarRecord* finalValue = final.FindLocal(params[i]);
+    if (!finalValue) continue;
+    const std::string argumentName = excerptOf(args[i].begin, args[i].end, false);
+    s.variables_.SetExisting(argumentName, finalValue->value);
+  }
+  if (ok && isFunction) {
+    if (const VarRecord* returned = final.FindLocal("RESULT")) {
+      result.value = returned->value;
+    } else {
+      raise("Function must return result : " + name, text, 26);
+      ok = false;
+    }
+  }
+  if (!ok) raise("Error in procedure: " + name, text, 7);
+}
+
+void TScriptor::Impl::callNative(const std::string& name, const std::vector<Span>& args, VarRecord& result,
+                                 Span text) {
+  const NativeFunc* found = s.functions_.Find(name);
+  if (!found) {
+    raise("Unknown function: " + name, text, 8);
+    return;
+  }
+  const NativeFunc routine = *found;  // a routine may change the table while it runs
+  TVarList arguments;
+  std::vector<int> positions;
+  positions.reserve(args.size());
+  for (const Span& arg : args) {
+    VarRecord argument;
+    if (!evaluate(arg, argument)) {
+      raise("Invalid expression in function params: " + compiledTextOf(arg), text, 7);
+      return;
+    }
+    const std::string plain = excerptOf(arg.begin, arg.end, false);
+    const int position = isValidVariableName(plain) ? s.variables_.IndexOf(plain) : -1;
+    argument.name = position >= 0 ? "VAR" : "VALUE";
+    arguments.Append(std::move(argument));
+    positions.push_back(position);
+  }
+  VarRecord callResult;
+  callResult.name = name;
+  bool ok = false;
+  std::string problem;
+  try {
+    ok = routine(s, arguments, callResult);
+  } catch (const std::exception& error) {
+    ok = false;
+    problem = error.what();
+    if (problem.empty()) problem = "error";
+  }
+  if (!ok) {
+    raise("Invalid parameters, function " + name + (problem.empty() ? "" : " : " + problem), text, 7);
+    return;
+  }
+  for (size_t i = 0; i < positions.size() && i < static_cast<size_t>(arguments.Count()); ++i) {
+    const int position = positions[i];
+    if (position < 0 || position >= s.variables_.Count()) continue;
+    const std::string plain = excerptOf(args[i].begin, args[i].end, false);
+    if (s.variables_[position].name == plain) s.variables_[position].value = arguments[static_cast<int>(i)].value;
+  }
+  result.value = std::move(callResult.value);
+}
+
+}  // namespace lu

@@ -1,0 +1,218 @@
+// The expression evaluator: recursive descent over the tokens of an expression, one function per precedence
+// level (the levels are data, kLevelOperators), then an optional prefix and a primary. After the first error
+// the parsers only unwind.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "script/scriptor_impl.h"
+#include "script/value_ops.h"
+
+namespace lu {
+
+namespace {
+
+// ORDER precedence, lowest first; the last level is the prefix and primary.
+constexpr TokenSet kLevelOperators[] = {
+    tokenSet({tkOr, tkXor}),
+    tokenSet({tkAnd}),
+    tokenSet({tkEqual, tkNotEqual, tkGreater, tkLess, tkGreaterEqual, tkLessEqual}),
+    tokenSet({tkPlus, tkMinus}),
+    tokenSet({tkStar, tkSlash}),
+    tokenSet({tkCaret, tkShl, tkShr}),
+};
+constexpr int kPrefixLevel = static_cast<int>(std::size(kLevelOperators));
+
+bool parseNumberToken(std::string_view token, ScriptValue& out) {
+  std::string text(token);
+  size_t dots = 0, commas = 0;
+  char last = 0;
+  for (char c : text) {
+    if (!((c >= '0' && c <= '9') || c == '+' || c == ',' || c == '-' || c == '.')) return false;
+    if (c == '.') ++dots, last = c;
+    if (c == ',') ++commas, last = c;
+  }
+  if (last == '.' && dots == 1) {
+    std::erase(text, ',');
+  } else if (last == ',' && commas == 1) {
+    std::erase(text, '.');
+    std::replace(text.begin(), text.end(), ',', '.');
+  }
+  double number = 0;
+  if (text.find_first_of("eE") != std::string::npos || !parseDecimal(text, number)) return false;
+  if (token.find('.') != std::string_view::npos || number >= 2147483647.0 || number <= -2147483647.0) {
+    out = ScriptValue::real(number);
+  } else {
+    const double magnitude = std::floor(std::fabs(number) + 0.000000001);
+    out = ScriptValue::integer(static_cast<int32_t>(number < 0 ? -magnitude : magnitude));
+  }
+  return true;
+}
+
+std::string operandTypesMessage(int op) {
+  return std::string("Invalid operand types for \"") + kTokenTexts[static_cast<size_t>(op)] + "\"";
+}
+
+}  // namespace
+
+bool TScriptor::Impl::evaluate(Span text, VarRecord& result) {
+  result.value.clear();
+  const Span savedExpr = expr;
+  const Token* savedPos = exprPos;
+  const Token* savedCurrent = current;
+  expr = text;
+  exprPos = text.begin;
+  advance();
+  bool ok = false;
+  if (!current) {
+    raise("Empty string - not expression", text, 1);
+  } else {
+    parseLevel(0, result);
+    advance();
+    ok = !failed() && !current;
+  }
+  expr = savedExpr;
+  exprPos = savedPos;
+  current = savedCurrent;
+  return ok;
+}
+
+// level n -> level n+1 { op level n+1 }
+void TScriptor::Impl::parseLevel(int level, VarRecord& result) {
+  if (level == kPrefixLevel) {
+    parsePrefix(result);
+    return;
+  }
+  parseLevel(level + 1, result);
+  while (!failed() && inTokenSet(kLevelOperators[level], code())) {
+    const int op = code();
+    advance();
+    VarRecord right;
+    parseLevel(level + 1, right);
+    if (failed()) return;
+    applyBinary(op, result, right);
+  }
+}
+
+ScriptValue TScriptor::Impl::resolveLanguageKey(ScriptValue value) {
+  if (!value.isString()) return value;
+  const std::string& text = value.stringValue();
+  if (text.empty() || text[0] != '"') return value;
+  const std::string key = text.size() >= 2 ? text.substr(1, text.size() - 2) : std::string();
+  std::string found = s.host_->LookupText(key);
+  if (found.empty()) return value;
+  return ScriptValue::string(std::move(found));
+}
+
+void TScriptor::Impl::applyBinary(int op, VarRecord& left, VarRecord& right) {
+  try {
+    if (left.value.isString() && right.value.isString() && op == tkPlus &&
+        (left.value.stringValue().empty() || left.value.stringValue()[0] != '"') &&
+        (right.value.stringValue().empty() || right.value.stringValue()[0] != '"')) {
+      left.value.stringRef() += right.value.stringValue();  // the common concatenation, without copies
+      return;
+    }
+    left.value = applyBinaryOperator(op, resolveLanguageKey(std::move(left.value)),
+                                     resolveLanguageKey(std::move(right.value)));
+  } catch (const ScriptError&) {
+    raise(operandTypesMessage(op), expr, 5);
+  }
+}
+
+// prefix -> [NOT | + | -] primary
+void TScriptor::Impl::parsePrefix(VarRecord& result) {
+  const int op = code();
+  if (op != tkNot && op != tkPlus && op != tkMinus) {
+    parsePrimary(result);
+    return;
+  }
+  advance();
+  parsePrimary(result);
+  if (failed()) return;
+  try {
+    result.value = applyPrefixOperator(op, result.value);
+  } catch (const ScriptError&) {
+    raise(operandTypesMessage(op), expr, 5);
+  }
+}
+
+void TScriptor::Impl::readConstant(const Token& token, VarRecord& result) {
+  const std::string& text = token.text;
+  if (isQuoteChar(static_cast<unsigned char>(text[0]))) {
+    if (text.size() == 1 || !isQuoteChar(static_cast<unsigned char>(text.back()))) {
+      raise("Unterminated string: " + text, expr, 6);
+      return;
+    }
+    // A text in double quotes is a language key and keeps its quotes.
+    result.value = ScriptValue::string(text[0] == '"' ? text : text.substr(1, text.size() - 2));
+    return;
+  }
+  if (!parseNumberToken(text, result.value)) raise("Invalid number: " + text, expr, 1);
+}
+
+// primary -> name [args | index] | constant | TRUE | FALSE | ( expression )
+void TScriptor::Impl::parsePrimary(VarRecord& result) {
+  const int c = code();
+  switch (c) {
+    case tkName: {
+      const Token& nameToken = *current;
+      const bool paren = exprPos < expr.end && exprPos->code == tkOpenParen;
+      const int procedure = findProcedure(nameToken.text);
+      if (paren || procedure >= 0 || s.functions_.Exists(nameToken.text)) {
+        std::vector<Span> args;
+        if (!readArgs(expr, exprPos, args)) return;
+        if (procedure >= 0) {
+          callProcedure(static_cast<size_t>(procedure), args, result, expr);
+        } else {
+          callNative(nameToken.text, args, result, expr);
+        }
+        if (failed()) return;
+        advance();
+        return;
+      }
+      std::string lists[2];
+      int listCount = 0;
+      while (listCount < 2 && exprPos < expr.end && exprPos->code == tkOpenBracket) {
+        if (!readIndex(expr, exprPos, lists[listCount])) return;
+        ++listCount;
+      }
+      readVariable(nameToken.text, listCount > 0 ? &lists[0] : nullptr, listCount > 1 ? &lists[1] : nullptr,
+                   listCount == 2, result, expr);
+      if (failed()) return;
+      advance();
+      return;
+    }
+    case tkConst:
+      readConstant(*current, result);
+      if (!failed()) advance();
+      return;
+    case tkTrue:
+    case tkFalse:
+      result.value = ScriptValue::boolean(c == tkTrue);
+      result.name = kTokenTexts[static_cast<size_t>(c)];
+      advance();
+      return;
+    case tkOpenParen: {
+      if (nesting >= kMaxNesting) {
+        raise("Too deep nesting", expr, 1);
+        return;
+      }
+      ++nesting;
+      advance();
+      parseLevel(0, result);
+      --nesting;
+      if (failed()) return;
+      if (code() != tkCloseParen) {
+        raise("')' expected", expr, 2);
+        return;
+      }
+      advance();
+      return;
+    }
+    default:
+      raise(std::string("Unknown or invalid operator in expression: ") + (current ? current->text : ""), expr, 1);
+      return;
+  }
+}
+
+}  // namespace lu

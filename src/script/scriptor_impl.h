@@ -1,0 +1,110 @@
+// The private state of TScriptor shared by its source files (eval.cpp, statements.cpp, calls.cpp,
+// host_vars.cpp, scriptor.cpp). Compiled texts are read as vectors of tokens, cached by text, and every reader
+// works on a span of tokens; a span is exactly the compiled text made of those tokens.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "script/scriptor.h"
+
+namespace lu {
+
+struct CompiledText {
+  std::string text;
+  std::vector<Token> tokens;
+};
+using CompiledPtr = std::shared_ptr<const CompiledText>;
+
+// A range of tokens: the compiled text made of them.
+struct Span {
+  const Token* begin = nullptr;
+  const Token* end = nullptr;
+  bool empty() const { return begin == end; }
+  size_t size() const { return static_cast<size_t>(end - begin); }
+};
+
+// The messages written more than once.
+inline constexpr const char* kErrorInExpression = "Error in expression";
+
+struct TScriptor::Impl {
+  explicit Impl(TScriptor& owner) : s(owner) {}
+
+  TScriptor& s;
+  NullScriptHost nullHost;
+
+  // Expression state: the text being parsed, the position in it and the current token (nullptr at the end).
+  Span expr;
+  const Token* exprPos = nullptr;
+  const Token* current = nullptr;
+
+  int blockDepth = -1;
+  int pending = tkEnd;  // tkBreak, tkContinue, tkExit or tkGoto
+  std::string gotoLabel;
+  int callDepth = 0;
+  int nesting = 0;  // nested blocks and parenthesised expressions, against runaway texts
+  std::vector<CompiledPtr> procBodies;  // parallel to s.procedures_
+
+  std::unordered_map<std::string, CompiledPtr> cache;
+
+  // --- scriptor.cpp ---
+  CompiledPtr parse(std::string_view compiled);
+  void resetErrors();
+  void raise(std::string_view message, Span text, int code);
+  bool failed() const { return s.errorCode_ != 0; }
+  std::string describeContext() const;
+  void writeWarning(std::string_view prefix, std::string_view name);
+  // Readers over a span; `pos` moves past what was read.
+  Span readStatement(Span text, const Token*& pos, TokenSet terminators);
+  int readUntil(Span text, const Token*& pos, TokenSet terminators, Span& out);
+  // Arguments between "(" and its matching ")", split at top-level commas. `present` says whether "(" was there.
+  bool readArgs(Span text, const Token*& pos, std::vector<Span>& args);
+  void declarationPass(Span program, std::string& declarations, std::string* statements, int includeDepth);
+  bool registerDeclaration(Span header, Span body, std::string* declarations);
+  void includeFile(Span statement, std::string& declarations, std::string* statements, int includeDepth);
+
+  // --- eval.cpp ---
+  bool evaluate(Span text, VarRecord& result);
+  void advance() { current = exprPos < expr.end ? exprPos++ : nullptr; }
+  int code() const { return current ? static_cast<int>(current->code) : static_cast<int>(tkEnd); }
+  void parseLevel(int level, VarRecord& result);
+  void parsePrefix(VarRecord& result);
+  void parsePrimary(VarRecord& result);
+  void readConstant(const Token& token, VarRecord& result);
+  void applyBinary(int op, VarRecord& left, VarRecord& right);
+  ScriptValue resolveLanguageKey(ScriptValue value);
+
+  // --- host_vars.cpp ---
+  // "[" index list "]" at `pos`: the indexes evaluated and joined with ",".
+  bool readIndex(Span text, const Token*& pos, std::string& out);
+  // A name read in an expression, with its index lists already read.
+  void readVariable(const std::string& name, const std::string* arrayIndex, const std::string* stringIndex,
+                    bool twoLists, VarRecord& result, Span text);
+  void assignTarget(const std::string& name, const std::string* firstList, const std::string* secondList,
+                    const ScriptValue& value, Span text);
+  bool checkStringIndex(const std::string& index, size_t length, Span text);
+
+  // --- statements.cpp ---
+  void execBlock(Span text);
+  void runStatement(Span statement);
+  void runAssignment(Span statement);
+  void runCompound(Span statement);
+  void runIf(Span statement);
+  void runFor(Span statement);
+  void runWhile(Span statement);
+  void runRepeat(Span statement);
+  void runCase(Span statement);
+  void runGoto(Span statement);
+  // After a loop body: true when the loop must stop (a BREAK is cleared, EXIT and GOTO stay pending).
+  bool loopShouldStop();
+
+  // --- calls.cpp ---
+  // The call of a name at the current expression token; `args` from readArgs.
+  void callProcedure(size_t index, const std::vector<Span>& args, VarRecord& result, Span text);
+  void callNative(const std::string& name, const std::vector<Span>& args, VarRecord& result, Span text);
+  int findProcedure(std::string_view name) const;
+};
+
+}  // namespace lu

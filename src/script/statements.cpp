@@ -1,0 +1,446 @@
+// The statement interpreter: statement lists with labels and pending jumps (BREAK, CONTINUE, EXIT, GOTO), and
+// one reader per statement form. Every statement is read again from its tokens each time it runs.
+#include <algorithm>
+
+#include "script/scriptor_impl.h"
+#include "script/value_ops.h"
+
+namespace lu {
+
+namespace {
+
+constexpr TokenSet kStatementEnd = tokenSet({tkSemicolon});
+
+bool conditionValue(const ScriptValue& value, bool& out) {
+  try {
+    out = value.toBoolean();
+    return true;
+  } catch (const ScriptError&) {
+    return false;
+  }
+}
+
+std::string labelOf(Span statement) {
+  if (statement.size() >= 2 && statement.begin[1].code == tkColon) return statement.begin->text;
+  return {};
+}
+
+}  // namespace
+
+void TScriptor::Impl::execBlock(Span text) {
+  if (nesting >= kMaxNesting) {
+    raise("Too deep nesting", text, 1);
+    return;
+  }
+  ++nesting;
+  ++blockDepth;
+  const Token* pos = text.begin;
+  while (!failed()) {
+    Span statement = readStatement(text, pos, kStatementEnd);
+    if (failed() || statement.empty()) break;
+    runStatement(statement);
+    bool leave = false;
+    while (!failed() && pending != tkEnd) {
+      if (blockDepth == 0 && (pending == tkBreak || pending == tkContinue)) {
+        raise(std::string(kTokenTexts[static_cast<size_t>(pending)]) + " outside loop", statement, 15);
+        leave = true;
+        break;
+      }
+      if (pending != tkGoto) {
+        leave = true;
+        break;
+      }
+      // GOTO: look for the label among this block's statements, from the first one.
+      const Token* search = text.begin;
+      bool found = false;
+      while (!failed()) {
+        const Span candidate = readStatement(text, search, kStatementEnd);
+        if (failed() || candidate.empty()) break;
+        if (labelOf(candidate) == gotoLabel && !gotoLabel.empty()) {
+          found = true;
+          pending = tkEnd;
+          pos = search;
+          statement = candidate;
+          runStatement(statement);
+          break;
+        }
+      }
+      if (!found) {
+        leave = true;
+        break;
+      }
+    }
+    if (leave) break;
+  }
+  --blockDepth;
+  --nesting;
+  if (blockDepth < 0 && pending == tkGoto)
+    raise("Label " + gotoLabel + " not exist or unreacheble", text, 18);
+}
+
+void TScriptor::Impl::runStatement(Span statement) {
+  Span body = statement;
+  if (statement.size() >= 2 && statement.begin[1].code == tkColon) body.begin += 2;  // a label
+  if (body.empty()) return;                                                             // a label alone
+  switch (body.begin->code) {
+    case tkName:
+      runAssignment(body);
+      return;
+    case tkBegin:
+      runCompound(body);
+      return;
+    case tkIf:
+      runIf(body);
+      return;
+    case tkFor:
+      runFor(body);
+      return;
+    case tkWhile:
+      runWhile(body);
+      return;
+    case tkRepeat:
+      runRepeat(body);
+      return;
+    case tkCase:
+      runCase(body);
+      return;
+    case tkBreak:
+    case tkContinue:
+    case tkExit:
+      if (body.size() > 1) {
+        raise(std::string("Invalid ") + body.begin->text + " operator", body, 1);
+        return;
+      }
+      pending = body.begin->code;
+      return;
+    case tkGoto:
+      runGoto(body);
+      return;
+    case tkEndKw:
+      raise("Too many END", body, 11);
+      return;
+    case tkElse:
+      raise("ELSE without IF", body, 9);
+      return;
+    default:
+      raise("Invalid operator: " + body.begin->text, body, 9);
+      return;
+  }
+}
+
+// assignment -> name [index [index]] := expression | call -> name [args]
+void TScriptor::Impl::runAssignment(Span statement) {
+  const Token* pos = statement.begin + 1;
+  std::string lists[2];
+  int listCount = 0;
+  while (listCount < 2 && pos < statement.end && pos->code == tkOpenBracket) {
+    if (!readIndex(statement, pos, lists[listCount])) return;
+    ++listCount;
+  }
+  const int next = pos < statement.end ? static_cast<int>(pos->code) : static_cast<int>(tkEnd);
+  if (next != tkAssign && next != tkOpenParen && next != tkOpenBracket && next != tkEnd) {
+    raise("Found " + pos->text + ", expected " + ":=" + ", " + "(" + ", " + "[" + " or " + ";", statement, 1);
+    return;
+  }
+  VarRecord value;
+  if (next != tkAssign) {
+    if (!evaluate(statement, value)) raise(kErrorInExpression, statement, 1);
+    return;
+  }
+  if (!evaluate(Span{pos + 1, statement.end}, value)) {
+    raise(kErrorInExpression, statement, 1);
+    return;
+  }
+  assignTarget(statement.begin->text, listCount > 0 ? &lists[0] : nullptr, listCount > 1 ? &lists[1] : nullptr,
+               value.value, statement);
+}
+
+// compound -> BEGIN statements END
+void TScriptor::Impl::runCompound(Span statement) {
+  if (statement.size() == 1) {
+    raise("END expected", statement, 10);
+    return;
+  }
+  // The END that closes this BEGIN must be the last token.
+  int depth = 0;
+  for (const Token* t = statement.begin; t != statement.end; ++t) {
+    if (t->code == tkBegin || t->code == tkCase) ++depth;
+    if (t->code == tkEndKw && --depth == 0 && t + 1 != statement.end) {
+      raise("Invalid operator: " + t[1].text, statement, 9);
+      return;
+    }
+  }
+  execBlock(Span{statement.begin + 1, statement.end - 1});
+}
+
+// if -> IF condition THEN statement [ELSE statement]
+void TScriptor::Impl::runIf(Span statement) {
+  const Token* pos = statement.begin + 1;
+  Span condition;
+  readUntil(statement, pos, tokenSet({tkThen}), condition);
+  VarRecord value;
+  if (!evaluate(condition, value)) {
+    raise(kErrorInExpression, statement, 1);
+    return;
+  }
+  bool yes = false;
+  if (!conditionValue(value.value, yes)) {
+    raise("Invalid condition type", statement, 5);
+    return;
+  }
+  const Span thenBranch = readStatement(statement, pos, tokenSet({tkSemicolon, tkElse}));
+  if (failed()) return;
+  if (yes) {
+    execBlock(thenBranch);
+  } else {
+    execBlock(Span{pos, statement.end});
+  }
+}
+
+bool TScriptor::Impl::loopShouldStop() {
+  if (failed()) return true;
+  switch (pending) {
+    case tkBreak:
+      pending = tkEnd;
+      return true;
+    case tkContinue:
+      pending = tkEnd;
+      return false;
+    case tkExit:
+    case tkGoto:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// for -> FOR name := start TO|DOWNTO limit DO statement
+void TScriptor::Impl::runFor(Span statement) {
+  const Token* pos = statement.begin + 1;
+  Span head;
+  const int direction = readUntil(statement, pos, tokenSet({tkTo, tkDownto}), head);
+  if (direction == tkEnd) {
+    raise("TO or DOWNTO expected", statement, 12);
+    return;
+  }
+  if (head.empty() || head.begin->code != tkName) {
+    raise("FOR control variable expected", statement, 13);
+    return;
+  }
+  if (head.size() < 2 || head.begin[1].code != tkAssign) {
+    raise(std::string("Invalid \xEE\xF0" "erator: ") + (head.size() < 2 ? "" : head.begin[1].text) + " ('" +
+              "FOR" + "' expected ",
+          statement, 9);
+    return;
+  }
+  const std::string& control = head.begin->text;
+  VarRecord value;
+  int64_t start = 0, limit = 0;
+  if (!evaluate(Span{head.begin + 2, head.end}, value)) {
+    raise(kErrorInExpression, statement, 1);
+    return;
+  }
+  try {
+    start = value.value.toInteger();
+  } catch (const ScriptError&) {
+    raise("Invalid loop variable value ", statement, 5);
+    return;
+  }
+  Span limitText;
+  if (readUntil(statement, pos, tokenSet({tkDo}), limitText) == tkEnd) {
+    raise("DO expected", statement, 14);
+    return;
+  }
+  if (!evaluate(limitText, value)) {
+    raise(kErrorInExpression, statement, 1);
+    return;
+  }
+  try {
+    limit = value.value.toInteger();
+  } catch (const ScriptError&) {
+    raise("Invalid loop variable value ", statement, 5);
+    return;
+  }
+  const Span body{pos, statement.end};
+  const int64_t step = direction == tkTo ? 1 : -1;
+  // The counter is 64-bit, so stepping past the last 32-bit value ends the loop without overflow.
+  for (int64_t counter = start; step > 0 ? counter <= limit : counter >= limit; counter += step) {
+    VarRecord* variable = s.variables_.FindLocal(control);
+    if (!variable) {
+      raise("Invalid variable name: " + control, statement, 1);
+      return;
+    }
+    variable->value = ScriptValue::integer(static_cast<int32_t>(counter));
+    execBlock(body);
+    if (loopShouldStop()) return;
+  }
+}
+
+// while -> WHILE condition DO statement
+void TScriptor::Impl::runWhile(Span statement) {
+  const Token* pos = statement.begin + 1;
+  Span condition;
+  if (readUntil(statement, pos, tokenSet({tkDo}), condition) == tkEnd) {
+    raise("DO expected", statement, 14);
+    return;
+  }
+  const Span body{pos, statement.end};
+  while (true) {
+    VarRecord value;
+    if (!evaluate(condition, value)) {
+      raise(kErrorInExpression, statement, 1);
+      return;
+    }
+    bool yes = false;
+    if (!conditionValue(value.value, yes)) {
+      raise("Invalid condition type", statement, 5);
+      return;
+    }
+    if (!yes) return;
+    execBlock(body);
+    if (loopShouldStop()) return;
+  }
+}
+
+// repeat -> REPEAT statements UNTIL condition
+void TScriptor::Impl::runRepeat(Span statement) {
+  const Token* pos = statement.begin + 1;
+  Span body;
+  if (readUntil(statement, pos, tokenSet({tkUntil}), body) == tkEnd) {
+    raise("UNTIL expected", statement, 16);
+    return;
+  }
+  const Span condition{pos, statement.end};
+  while (true) {
+    execBlock(body);
+    if (failed()) return;
+    VarRecord value;
+    if (!evaluate(condition, value)) {
+      raise(kErrorInExpression, statement, 1);
+      return;
+    }
+    bool yes = false;
+    if (!conditionValue(value.value, yes)) {
+      raise("Invalid condition type", statement, 5);
+      return;
+    }
+    // The condition comes first: when it holds, a pending jump stays for the enclosing statements.
+    if (yes) return;
+    if (loopShouldStop()) return;
+  }
+}
+
+// case -> CASE selector OF { labels : statement ; } [ELSE statement ;] END
+void TScriptor::Impl::runCase(Span statement) {
+  const Token* pos = statement.begin + 1;
+  Span selectorText;
+  if (readUntil(statement, pos, tokenSet({tkOf}), selectorText) == tkEnd) {
+    raise("OF expected", statement, 14);
+    return;
+  }
+  VarRecord selector;
+  if (!evaluate(selectorText, selector)) {
+    raise(kErrorInExpression, statement, 1);
+    return;
+  }
+  bool haveElse = false;
+  Span elseStatement;
+  while (!failed()) {
+    const int next = pos < statement.end ? static_cast<int>(pos->code) : static_cast<int>(tkEnd);
+    if (next == tkEndKw) {
+      if (haveElse) execBlock(elseStatement);
+      return;
+    }
+    if (next == tkEnd) {
+      raise(std::string("Error in ") + "CASE" + " statement", statement, 1);
+      return;
+    }
+    if (next == tkElse) {
+      if (haveElse) {
+        raise(std::string("Too many ") + "ELSE" + "in " + "CASE" + " statement", statement, 28);
+        return;
+      }
+      ++pos;
+      elseStatement = readStatement(statement, pos, kStatementEnd);
+      haveElse = true;
+      continue;
+    }
+    Span labels;
+    if (readUntil(statement, pos, tokenSet({tkColon}), labels) == tkEnd) {
+      raise(std::string(":") + " expected", statement, 29);
+      return;
+    }
+    if (labels.empty()) {
+      raise("Range defininition expected", statement, 29);
+      return;
+    }
+    const Span body = readStatement(statement, pos, kStatementEnd);
+    if (failed()) return;
+    // Labels split at commas outside parentheses, as arguments are.
+    int nested = 0;
+    const Token* labelStart = labels.begin;
+    for (const Token* t = labels.begin;; ++t) {
+      if (t != labels.end) {
+        if (t->code == tkOpenParen) ++nested;
+        if (t->code == tkCloseParen) --nested;
+        if (t->code != tkComma || nested != 0) continue;
+      }
+      const Span label{labelStart, t};
+      const Token* range = std::find_if(label.begin, label.end, [](const Token& k) { return k.code == tkRange; });
+      VarRecord low, high;
+      const bool lowOk = evaluate(Span{label.begin, range}, low);
+      const bool highOk =
+          lowOk && (range == label.end ? evaluate(label, high) : evaluate(Span{range + 1, label.end}, high));
+      if (!lowOk || !highOk) {
+        raise(kErrorInExpression, statement, 1);
+        return;
+      }
+      if (low.value.isString() != high.value.isString()) {
+        raise(std::string("Invalid typecast in ") + "CASE" + " range", statement, 1);
+        return;
+      }
+      try {
+        if (compareValues(low.value, high.value) > 0) std::swap(low, high);
+      } catch (const ScriptError&) {
+        raise(std::string("Invalid typecast in ") + "CASE" + " range", statement, 1);
+        return;
+      }
+      bool matches = false;
+      if (selector.value.isString() == low.value.isString()) {
+        try {
+          matches = compareValues(low.value, selector.value) <= 0 && compareValues(selector.value, high.value) <= 0;
+        } catch (const ScriptError&) {
+          matches = false;  // a selector that cannot be compared matches no label
+        }
+      }
+      if (matches) {
+        execBlock(body);
+        return;
+      }
+      if (t == labels.end) break;
+      labelStart = t + 1;
+    }
+  }
+}
+
+// goto -> GOTO label
+void TScriptor::Impl::runGoto(Span statement) {
+  const Token* label = statement.begin + 1;
+  bool valid = label < statement.end && (label->code == tkName || label->code == tkConst);
+  if (valid) {
+    for (char c : label->text)
+      if (!isIdentifierChar(static_cast<unsigned char>(c))) valid = false;
+  }
+  if (!valid) {
+    raise(std::string("Invalid label in ") + "GOTO", statement, 1);
+    return;
+  }
+  if (label + 1 != statement.end) {
+    raise(std::string("Error in ") + "GOTO" + " statement", statement, 1);
+    return;
+  }
+  gotoLabel = label->text;
+  pending = tkGoto;
+}
+
+}  // namespace lu
