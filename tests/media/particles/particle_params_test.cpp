@@ -1,0 +1,146 @@
+// The effect record: its byte layout, short records zero-filled, damaged values logged and made harmless.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+#include "base/byte_reader.h"
+#include "base/log.h"
+#include "media/particles/particle_params.h"
+#include "media/particles/particle_system.h"
+
+namespace lu {
+namespace {
+
+struct OffsetCase {
+  size_t offset;
+  float ParticleParams::*field;
+};
+
+void PrintTo(const OffsetCase& c, std::ostream* os) { *os << "offset " << c.offset; }
+
+class ParticleRecordLayoutTest : public ::testing::TestWithParam<OffsetCase> {};
+
+TEST_P(ParticleRecordLayoutTest, FloatFieldSitsAtItsOffset) {
+  ByteWriter bytes;
+  bytes.writeBytes(std::string(GetParam().offset, '\0'));
+  bytes.writeFloat(1.25f);
+  bytes.writeBytes(std::string(kParticleParamsSize - GetParam().offset - 4, '\0'));
+  const ParticleParams params = readParticleParams(bytes.data(), "layout");
+  EXPECT_FLOAT_EQ(params.*(GetParam().field), 1.25f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Particle, ParticleRecordLayoutTest,
+    ::testing::Values(OffsetCase{20, &ParticleParams::systemLife}, OffsetCase{28, &ParticleParams::lifeMax},
+                      OffsetCase{36, &ParticleParams::spread}, OffsetCase{44, &ParticleParams::speedMin},
+                      OffsetCase{72, &ParticleParams::tangentialMax}, OffsetCase{88, &ParticleParams::sizeVariation},
+                      OffsetCase{104, &ParticleParams::spinVariation},
+                      OffsetCase{124, &ParticleParams::alphaVariation},
+                      OffsetCase{128, &ParticleParams::middlePoint}));
+
+TEST(ParticleRecord, IntegerColourAndFlagFieldsRoundTrip) {
+  ParticleParams params;
+  params.firstFrame = 3;
+  params.lastFrame = -1;
+  params.drawFx = 1284;
+  params.emissionRate = 250;
+  params.relative = true;
+  params.colorBirth = 0x80FF0010u;
+  params.colorMiddle = 0x01020304u;
+  params.colorDeath = 0xFFFFFFFFu;
+  params.newestFirst = true;
+  const std::string record = writeParticleParams(params);
+  ASSERT_EQ(record.size(), kParticleParamsSize);
+  EXPECT_EQ(static_cast<unsigned char>(record[12]), 1284u & 0xFF);
+  EXPECT_EQ(record[40], 1);
+  EXPECT_EQ(record[132], 1);
+  const ParticleParams back = readParticleParams(record, "round trip");
+  EXPECT_EQ(back.firstFrame, 3);
+  EXPECT_EQ(back.lastFrame, -1);
+  EXPECT_EQ(back.drawFx, 1284u);
+  EXPECT_EQ(back.emissionRate, 250);
+  EXPECT_TRUE(back.relative);
+  EXPECT_EQ(back.colorBirth, 0x80FF0010u);
+  EXPECT_EQ(back.colorMiddle, 0x01020304u);
+  EXPECT_EQ(back.colorDeath, 0xFFFFFFFFu);
+  EXPECT_TRUE(back.newestFirst);
+}
+
+TEST(ParticleRecord, ShortRecordIsZeroFilledAndReported) {
+  ParticleParams full;
+  full.firstFrame = 2;
+  full.lastFrame = 5;
+  full.emissionRate = 40;
+  full.systemLife = 3.0f;
+  full.lifeMin = 1.0f;
+  full.middlePoint = 0.5f;
+  const std::string record = writeParticleParams(full).substr(0, 26);  // cuts lifeMin in half
+  LogCapture log;
+  const ParticleParams params = readParticleParams(record, "short.eff");
+  EXPECT_TRUE(log.contains("short.eff")) << log.text();
+  EXPECT_TRUE(log.contains("26 of 136"));
+  EXPECT_EQ(params.firstFrame, 2);
+  EXPECT_EQ(params.lastFrame, 5);
+  EXPECT_EQ(params.emissionRate, 40);
+  EXPECT_FLOAT_EQ(params.systemLife, 3.0f);
+  EXPECT_FLOAT_EQ(params.lifeMin, 0.0f);  // only two of its bytes were there: they alone are zero here
+  EXPECT_FLOAT_EQ(params.middlePoint, 0.0f);
+  EXPECT_FALSE(params.newestFirst);
+}
+
+TEST(ParticleRecord, EmptyRecordIsAllZero) {
+  LogCapture log;
+  const ParticleParams params = readParticleParams("", "empty.eff");
+  EXPECT_EQ(writeParticleParams(params), std::string(kParticleParamsSize, '\0'));
+  EXPECT_TRUE(log.contains("empty.eff"));
+}
+
+TEST(ParticleRecord, NonFiniteValuesAreReportedWithTheirOffsetAndMadeZero) {
+  ParticleParams params;
+  params.lifeMax = std::numeric_limits<float>::quiet_NaN();
+  params.speedMax = std::numeric_limits<float>::infinity();
+  LogCapture log;
+  const ParticleParams back = readParticleParams(writeParticleParams(params), "nan.eff");
+  EXPECT_EQ(back.lifeMax, 0.0f);
+  EXPECT_EQ(back.speedMax, 0.0f);
+  EXPECT_TRUE(log.contains("offset 28")) << log.text();
+  EXPECT_TRUE(log.contains("offset 48"));
+}
+
+TEST(ParticleRecord, DamagedEffectFileLogsAndTheSystemStillRuns) {
+  const std::filesystem::path folder = std::filesystem::path(LU_BINARY_DIR) / "test_particles";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "damaged.eff";
+  {
+    // Garbage: a huge rate, a NaN life, a sane system life, and the file ends early.
+    ByteWriter bytes;
+    bytes.writeInt32(-5);
+    bytes.writeInt32(1000000);
+    bytes.writeUint32(0);
+    bytes.writeUint32(0xFFFFFFFFu);
+    bytes.writeInt32(0x7FFFFFFF);
+    bytes.writeFloat(1.0f);
+    bytes.writeFloat(std::numeric_limits<float>::quiet_NaN());
+    std::ofstream(file, std::ios::binary) << bytes.data();
+  }
+  LogCapture log;
+  TXParticleSystem system(100);
+  ASSERT_TRUE(system.LoadFromFile(file));
+  EXPECT_TRUE(log.contains("damaged.eff")) << log.text();
+  system.Start();
+  for (int i = 0; i < 60; ++i) system.Update(1.0f / 30);
+  EXPECT_LE(static_cast<int>(system.Particles().size()), 100);
+  for (const Particle& p : system.Particles()) {
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+  }
+
+  TXParticleSystem missing;
+  EXPECT_FALSE(missing.LoadFromFile(folder / "no such effect.eff"));
+  EXPECT_TRUE(log.contains("no such effect.eff"));
+}
+
+}  // namespace
+}  // namespace lu
