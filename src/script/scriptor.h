@@ -31,7 +31,7 @@ class TScriptor {
   // Script procedure calls nested deeper than this fail with "Too deep recursion, procedure NAME" (code 7).
   static constexpr int kMaxCallDepth = 200;
   // Nested blocks and parenthesised expressions deeper than this fail with "Too deep nesting" (code 1).
-  static constexpr int kMaxNesting = 400;
+  static constexpr int kMaxNesting = 2000;
 
   TScriptor();
   ~TScriptor();

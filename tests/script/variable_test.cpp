@@ -1,0 +1,190 @@
+// Variables: the list itself, arrays, string indexes, the host walk of dotted names with a fake element tree,
+// and the warning lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "script_test_support.h"
+
+namespace lu {
+namespace {
+
+using test::FakeHost;
+using test::runScript;
+using test::ScriptCase;
+using test::summarise;
+
+TEST(ScriptVariables, ListKeepsOrderAndIndexes) {
+  TVarList list;
+  for (int i = 0; i < 20; ++i) EXPECT_TRUE(list.AddVar({"V" + std::to_string(i), ScriptValue::integer(i)}));
+  EXPECT_TRUE(list.AddVar({"V3", ScriptValue::integer(99)}));  // exists: unchanged
+  EXPECT_EQ(list.Count(), 20);
+  EXPECT_EQ(list.FindLocal("V3")->value.toInteger(), 3);
+  EXPECT_EQ(list.IndexOf("V17"), 17);
+  EXPECT_FALSE(list.AddVar({"1X", ScriptValue()}));
+  EXPECT_TRUE(list.Remove("V0"));
+  EXPECT_EQ(list.IndexOf("V17"), 16);
+  EXPECT_EQ(list.IndexOf("V0"), -1);
+  EXPECT_TRUE(list.SetExisting("V5", ScriptValue::string("x")));
+  EXPECT_FALSE(list.SetExisting("NOPE", ScriptValue()));
+  std::vector<std::string> warned;
+  TVarList other;
+  list.AddVar({"A.B", ScriptValue()});
+  list.CopyInto(other, [&](const std::string& name) { warned.push_back(name); });
+  EXPECT_EQ(other.Count(), list.Count());
+  EXPECT_EQ(warned, std::vector<std::string>{"A.B"});
+  EXPECT_FALSE(other.HasArray("A"));
+  other.AddVar({"A[1,-2]", ScriptValue()});
+  EXPECT_TRUE(other.HasArray("A"));
+}
+
+TEST(ScriptVariables, ValidNames) {
+  const struct {
+    const char* name;
+    bool valid;
+  } cases[] = {{"A", true},     {"_", true},       {".", true},        {"A.B.C", true}, {"\xC0\xFF", true},
+               {"A[1,-2]", true}, {"A[]", true},   {"", false},        {"1A", false},   {"A B", false},
+               {"A[1]B", false}, {"A[X]", false},  {"!A", false},      {"A[1", true}};
+  for (const auto& c : cases) EXPECT_EQ(isValidVariableName(c.name), c.valid) << c.name;
+}
+
+TEST(ScriptVariables, ArraysAndStringIndexes) {
+  const ScriptCase cases[] = {
+      {"A[1] := 10; A[2] := 20; V := A[1+1]", "A[1]=int 10; A[2]=int 20; V=int 20"},
+      {"A[1, -2] := 5; V := A[1,-2]", "A[1,-2]=int 5; V=int 5"},
+      {"A[1] := 10; V := A", "A[1]=int 10 !24 Array with same name exist : A"},
+      {"A[1] := 10; A := 1", "A[1]=int 10 !24 Array with same name exist : A"},
+      {"S := 'ABC'; V := S[2]", "S=string ABC; V=string B"},
+      {"S := 'ABC'; S[2] := 'X'", "S=string AXC"},
+      {"S := 'ABC'; S[2] := 65", "S=string AAC"},
+      {"S := 'ABC'; V := S[4]", "S=string ABC !19 String index out of range: 4"},
+      {"S := 'ABC'; S[0] := 'XY'", "S=string ABC !19 String index out of range: 0"},
+      {"S := 'ABC'; S[1] := 'XY'", "S=string ABC !20 Character expected: 'XY'"},
+      {"S := 'ABC'; S[1] := 256", "S=string ABC !20 Character value out of range: 256"},
+      {"S := 'ABC'; S[1] := TRUE", "S=string ABC !20 Character value out of range: -1"},
+      {"S := 'ABC'; V := S[1, 2]", "S=string ABC !19 Invalid string index"},
+      {"S := 'ABC'; V := S[]", "S=string ABC !19 Empty string index"},
+      {"N := 5; V := N[1]", "N=int 5 !5 Invalid variable type: N"},
+      {"N := 5; N[1] := 'a'", "N=int 5 !5 Invalid variable type: N"},
+      {"T[1] := 'ABC'; V := T[1][3]", "T[1]=string ABC; V=string C"},
+      {"S := 'AB'; V := S[1][1]", "S=string AB !24 Variable with same name exist : S"},
+      {"V := A[1", " !21 ] expected"},
+      {"V := A['X']", " !5 Invalid index: 'X'  "},
+      {"V := A[1 2 3]", " !1 Error in expression: 1 2 3  "},
+      {"A[1] := 2 3 4", " !1 Error in expression"},
+  };
+  for (const ScriptCase& c : cases) EXPECT_EQ(summarise(runScript(c.source)), c.summary) << c.source;
+}
+
+// A root with a screen MENU holding a button START; the script runs on START.
+struct TreeFixture : ::testing::Test {
+  void SetUp() override {
+    menu = host.add(host.root, "Menu", "TLUScreen");
+    start = host.add(menu, "Start", "TLUImage");
+    host.at(host.root).properties["TITLE"] = ScriptValue::string("Game");
+    host.at(menu).properties["X"] = ScriptValue::integer(100);
+    host.at(start).properties["X"] = ScriptValue::integer(5);
+    host.at(start).properties["TAG"] = ScriptValue::string("t");
+    host.current = start;
+  }
+  FakeHost host;
+  ElementHandle menu = 0, start = 0;
+};
+
+TEST_F(TreeFixture, DottedNamesWalkTheTree) {
+  const ScriptCase cases[] = {
+      {"V := X", "V=int 5"},
+      {"V := .X", "V=int 100"},
+      {"V := ..TITLE", "V=string Game"},
+      {"V := DURA.MENU.X", "V=int 100"},
+      {"V := DURA.MENU.START.TAG", "V=string t"},
+      {"E := DURA.MENU; V := E.X", "E=ref 2; V=int 100"},
+      {"V := NOPE.X", " !3 Variable not found: NOPE.X"},
+      {"V := TAG.X", " !3 Variable not found: TAG.X"},
+      {"V := ...X", "V=int 0"},
+      {"V := DURA..X", " !3 Variable not found: DURA..X"},
+      {"V := UNKNOWN", "V=int 0"},
+      {"X := 7; V := X", "V=int 7"},
+      {".X := 8; V := DURA.MENU.X", "V=int 8"},
+      {"Y := 1", "Y=int 1"},
+      {"NOPE.Y := 1", "NOPE.Y=int 1"},
+  };
+  for (const ScriptCase& c : cases) {
+    host.log.clear();
+    EXPECT_EQ(summarise(runScript(c.source, &host)), c.summary) << c.source;
+  }
+}
+
+TEST_F(TreeFixture, WarningsNameTheElementAndEvent) {
+  host.event = "ms_Up";
+  const struct {
+    const char* source;
+    const char* line;
+  } cases[] = {
+      {"V := UNKNOWN", "Not var UNKNOWN (in Start <TLUImage> ms_Up"},
+      {"V := ...X", "Not var NIL ...X (in Start <TLUImage> ms_Up"},
+      {"NOPE.Y := 1", "Add var NOPE.Y (in Start <TLUImage> ms_Up"},
+      {"V := 1 + )", "Unknown or invalid operator in expression: ) (1 + )   in Start <TLUImage>) ms_Up"},
+  };
+  for (const auto& c : cases) {
+    host.log.clear();
+    runScript(c.source, &host);
+    ASSERT_EQ(host.log.size(), 1u) << c.source;
+    EXPECT_EQ(host.log[0], c.line);
+  }
+}
+
+TEST_F(TreeFixture, HostCallsComeInWalkOrder) {
+  host.calls.clear();
+  runScript("DURA.MENU.X := 3", &host);
+  const std::vector<std::string> expected = {"get 3 DURA", "get 1 MENU", "set 2 X"};
+  EXPECT_EQ(host.calls, expected);
+}
+
+TEST_F(TreeFixture, LocalVariablesAndNativesSeeTheHost) {
+  TScriptor scriptor;
+  scriptor.SetHost(&host);
+  VarRecord record;
+  EXPECT_TRUE(scriptor.GetVarByName(" dura.menu.x ", record));
+  EXPECT_EQ(record.value.toInteger(), 100);
+  EXPECT_TRUE(scriptor.SetVarRecord({"TAG", ScriptValue::string("u")}));
+  EXPECT_EQ(host.at(start).properties["TAG"].stringValue(), "u");
+  EXPECT_FALSE(scriptor.SetExistingByName("q", ScriptValue::integer(1)));
+  EXPECT_TRUE(scriptor.SetVarRecord({"Q", ScriptValue::integer(1)}));
+  EXPECT_TRUE(scriptor.SetExistingByName("q", ScriptValue::integer(2)));
+  EXPECT_EQ(scriptor.VarIndex("Q"), 0);
+  host.current = 0;
+  EXPECT_TRUE(scriptor.GetVarByName("TITLE", record));  // no current element: reads 0 with a warning
+  EXPECT_EQ(record.value.toInteger(), 0);
+  EXPECT_EQ(host.log.back(), "Not var NIL TITLE (in  Init");
+}
+
+TEST(ScriptErrorLog, WrittenOnlyWhenTheGameAsksForIt) {
+  struct FileHost : NullScriptHost {
+    bool save = false;
+    std::string path;
+    bool SaveErr() const override { return save; }
+    std::string ErrorLogPath() const override { return path; }
+  };
+  const auto folder = std::filesystem::temp_directory_path() / "lu_script_errlog_test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  FileHost host;
+  host.path = (folder / "luworks.err").string();
+  TScriptor scriptor;
+  scriptor.SetHost(&host);
+  scriptor.Execute(scriptor.Prepare("V := UNKNOWN; BREAK"));
+  EXPECT_FALSE(std::filesystem::exists(host.path));
+  host.save = true;
+  scriptor.Execute(scriptor.Prepare("V := UNKNOWN; BREAK"));
+  scriptor.Execute(scriptor.Prepare("BREAK"));
+  std::ifstream file(host.path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text,
+            "Not var NIL UNKNOWN (in  \r\nBREAK outside loop (BREAK   in ) \r\nBREAK outside loop (BREAK   in ) \r\n");
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace lu
