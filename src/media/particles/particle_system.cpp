@@ -214,34 +214,38 @@ void TXParticleSystem::Update(float dt) {
   previousY_ = y_;
 }
 
-std::vector<ParticleDraw> TXParticleSystem::DrawList(float x0, float y0, uint32_t colorMask) const {
-  std::vector<ParticleDraw> draws;
-  if (image_ == nullptr) return draws;
+template <typename Sink>
+void TXParticleSystem::forEachDraw(float x0, float y0, uint32_t colorMask, Sink&& sink) const {
+  if (image_ == nullptr) return;
   const auto patternWidth = static_cast<float>(image_->patternWidth());
   const auto patternHeight = static_cast<float>(image_->patternHeight());
   const auto screenWidth = static_cast<float>(kBackBufferWidth);
   const auto screenHeight = static_cast<float>(kBackBufferHeight);
-  draws.reserve(particles_.size());
   auto drawOne = [&](const Particle& p) {
     const float x = x0 + p.x;
     const float y = y0 + p.y;
     const float halfWidth = patternWidth * p.size;
     const float halfHeight = patternHeight * p.size;
     if (x + halfWidth < 0 || y + halfHeight < 0 || x - halfWidth > screenWidth || y - halfHeight > screenHeight) return;
-    draws.push_back({x, y, p.spin, p.size, frameIndex(p.frame), colorMask & packColor(p.color)});
+    sink(ParticleDraw{x, y, p.spin, p.size, frameIndex(p.frame), colorMask & packColor(p.color)});
   };
   if (params_.newestFirst) {
     std::for_each(particles_.rbegin(), particles_.rend(), drawOne);
   } else {
     std::for_each(particles_.begin(), particles_.end(), drawOne);
   }
+}
+
+std::vector<ParticleDraw> TXParticleSystem::DrawList(float x0, float y0, uint32_t colorMask) const {
+  std::vector<ParticleDraw> draws;
+  forEachDraw(x0, y0, colorMask, [&](const ParticleDraw& d) { draws.push_back(d); });
   return draws;
 }
 
 void TXParticleSystem::Render(Canvas2D& canvas, float x0, float y0, uint32_t colorMask) const {
-  for (const ParticleDraw& d : DrawList(x0, y0, colorMask)) {
+  forEachDraw(x0, y0, colorMask, [&](const ParticleDraw& d) {
     canvas.DrawImageRotated(image_, d.x, d.y, d.angle, d.scale, d.frame, d.color, params_.drawFx);
-  }
+  });
 }
 
 }  // namespace lu

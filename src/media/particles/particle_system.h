@@ -102,6 +102,9 @@ class TXParticleSystem : public TXObject {
  private:
   void emitOne();
   void advance(Particle& p, float dt) const;
+  // Calls `sink` with every particle Render draws, in drawing order.
+  template <typename Sink>
+  void forEachDraw(float x0, float y0, uint32_t colorMask, Sink&& sink) const;
 
   ParticleParams params_;
   TextureImage* image_ = nullptr;
