@@ -63,13 +63,17 @@ uint64_t unsignedForm(int64_t value) {
 }
 
 std::string withThousands(double value, int precision) {
-  std::string digits = strFormat("%.*f", precision, value);
-  const bool negative = !digits.empty() && digits[0] == '-';
-  const size_t intStart = negative ? 1 : 0;
+  const std::string digits = strFormat("%.*f", precision, value);
+  const size_t intStart = !digits.empty() && digits[0] == '-' ? 1 : 0;
   size_t intEnd = digits.find('.');
   if (intEnd == std::string::npos) intEnd = digits.size();
-  for (size_t at = intEnd; at > intStart + 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
+  std::string out = digits.substr(0, intStart);
+  for (size_t at = intStart; at < intEnd; ++at) {
+    if (at > intStart && (intEnd - at) % 3 == 0) out += ',';
+    out += digits[at];
+  }
+  out += digits.substr(intEnd);
+  return out;
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ TEST(ScriptBuiltinsFormat, Specifiers) {
       {"Format", {S("%g"), F(0.5)}, str("0.5")},
       {"Format", {S("%n"), F(1234567.891)}, str("1,234,567.89")},
       {"Format", {S("%.0m"), I(-1234)}, str("-1,234")},
+      {"Format", {S("%n|%n"), I(123), F(-100000)}, str("123.00|-100,000.00")},
       {"Format", {S("%f"), I(2)}, str("2.000000")},
       {"Format", {S("<%s>"), S("abc")}, str("<abc>")},
       {"Format", {S("<%6s>"), S("abc")}, str("<   abc>")},
