@@ -99,7 +99,8 @@ DecodeResult decodePng(std::string_view data) {
     rows[y] = reinterpret_cast<png_bytep>(result.bitmap.pixels.data() + static_cast<size_t>(y) * width);
   }
   png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
+  // The chunks after the pixels carry nothing the player uses; a file cut off after its last pixel row
+  // still shows whole.
   png_destroy_read_struct(&png, &info, nullptr);
   return result;
 }
