@@ -1,6 +1,7 @@
 // Decode speed and peak memory of the media store's picture decoders on a 1024x768 picture (the player's
 // screen size), encoded here as JPEG and as PNG. Peak memory is the process's VmHWM, reset before each
-// benchmark through /proc/self/clear_refs, reported in megabytes as a counter.
+// benchmark through /proc/self/clear_refs; decode_peak_MB is how far it rose above the resident size at the
+// start (the decoder's own working memory, the 3 MB result included).
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -8,6 +9,8 @@
 #include <jpeglib.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <fstream>
 #include <random>
 #include <string>
@@ -78,29 +81,31 @@ std::string encodeJpeg(const std::vector<uint8_t>& rgba) {
   return out;
 }
 
-// Peak resident memory in megabytes since the last resetPeakMemory().
-double peakMegabytes() {
+// A field of /proc/self/status ("VmHWM:", "VmRSS:") in megabytes.
+double statusMegabytes(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
+  const size_t length = std::strlen(field);
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    if (line.compare(0, length, field) == 0) return std::strtod(line.c_str() + length, nullptr) / 1024.0;
   }
   return 0.0;
 }
+// Makes VmHWM start again from the current resident size.
 void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 template <lu::DecodeResult (*Decode)(std::string_view)>
 void decodeBenchmark(benchmark::State& state, const std::string& file) {
   resetPeakMemory();
-  const double before = peakMegabytes();
+  const double before = statusMegabytes("VmRSS:");
   for (auto _ : state) {
     lu::DecodeResult result = Decode(file);
     if (!result.ok()) state.SkipWithError(result.error.c_str());
     benchmark::DoNotOptimize(result.bitmap.pixels.data());
   }
   state.counters["file_KB"] = static_cast<double>(file.size()) / 1024.0;
-  state.counters["peak_MB"] = peakMegabytes();
-  state.counters["peak_growth_MB"] = peakMegabytes() - before;
+  state.counters["peak_MB"] = statusMegabytes("VmHWM:");
+  state.counters["decode_peak_MB"] = statusMegabytes("VmHWM:") - before;
   state.counters["pixels_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight, benchmark::Counter::kIsRate);
 }
@@ -124,4 +129,14 @@ BENCHMARK(BM_DecodePng1024x768)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Large blocks come from and go back to the system directly, so that each decode's memory shows in the
+// resident size instead of hiding in blocks an earlier step freed.
+int main(int argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
