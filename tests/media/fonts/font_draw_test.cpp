@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/log.h"
 #include "font_rasterizer.h"
 #include "media/fonts/font_store.h"
 #include "media/render/gl/create_device.h"
@@ -23,13 +24,14 @@ constexpr uint32_t kBlack = 0xFF000000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr uint32_t kGrey = 0xFF808080u;
 
-// Channel-wise comparison with a tolerance for blending rounding.
+// Comparison of red, green and blue with a tolerance for blending rounding. Alpha is left out: blending
+// writes a blended alpha into the target too, which the screen never shows.
 ::testing::AssertionResult colorNear(uint32_t actual, uint32_t expected, int tolerance) {
-  for (int shift = 0; shift < 32; shift += 8) {
+  for (int shift = 0; shift < 24; shift += 8) {
     const int a = static_cast<int>((actual >> shift) & 0xFF);
     const int e = static_cast<int>((expected >> shift) & 0xFF);
     if (std::abs(a - e) > tolerance) {
-      return ::testing::AssertionFailure() << std::hex << "colour 0x" << actual << " differs from 0x" << expected;
+      return ::testing::AssertionFailure() << strFormat("colour 0x%08X differs from 0x%08X", actual, expected);
     }
   }
   return ::testing::AssertionSuccess();
@@ -82,8 +84,8 @@ struct Probe {
 };
 
 TEST_F(FontDraw, GlyphsLandAtTheirAdvancesInTheTagColour) {
-  // Glyph blocks: A at columns 0..5, B (advance 6 + correction 1) at 7..12.
-  const Bitmap picture = drawText("#$FF00FF00AB", kWhite, kWhite, kBlack);
+  // Glyph blocks: A at columns 0..5, B (advance 6 + correction 1) at 7..12; the tags make top and bottom green.
+  const Bitmap picture = drawText("#$FF00FF00&$FF00FF00AB", kWhite, kRed, kBlack);
   const Probe probes[] = {{0, 0, kGreen},  {5, 9, kGreen},  {6, 5, kBlack},  {7, 0, kGreen},  {12, 9, kGreen},
                           {13, 5, kBlack}, {-1, 5, kBlack}, {0, -1, kBlack}, {0, 10, kBlack}, {3, 5, kGreen}};
   for (const Probe& p : probes) {
