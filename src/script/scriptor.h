@@ -29,9 +29,9 @@ struct ProcRecord {
 class TScriptor {
  public:
   // Script procedure calls nested deeper than this fail with "Too deep recursion, procedure NAME" (code 7).
-  static constexpr int kMaxCallDepth = 200;
+  static constexpr int kMaxCallDepth = 100;
   // Nested blocks and parenthesised expressions deeper than this fail with "Too deep nesting" (code 1).
-  static constexpr int kMaxNesting = 2000;
+  static constexpr int kMaxNesting = 500;
 
   TScriptor();
   ~TScriptor();

@@ -152,8 +152,8 @@ TEST(ScriptStatement, RunawayRecursionEndsWithAnError) {
   EXPECT_EQ(result.errorCode, 7);
   EXPECT_EQ(result.errorMessage, "Too deep recursion, procedure R");
   std::string nested;
-  for (int i = 0; i < 3000; ++i) nested += "BEGIN ";
-  for (int i = 0; i < 3000; ++i) nested += "END ";
+  for (int i = 0; i < 600; ++i) nested += "BEGIN ";
+  for (int i = 0; i < 600; ++i) nested += "END ";
   const test::RunResult deepBlocks = runScript(nested);
   EXPECT_EQ(deepBlocks.errorCode, 1);
   EXPECT_EQ(deepBlocks.errorMessage, "Too deep nesting");
