@@ -2,7 +2,12 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# The shared main(): headless defaults for display and audio, then GoogleTest.
+add_library(lu_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/test_support/test_main.cpp)
+target_link_libraries(lu_test_main PUBLIC GTest::gtest GTest::gmock)
+
 # lu_add_gtest(NAME name SOURCES ... LIBS ... [ENV var=value ...] [TIMEOUT seconds])
+# ENV values are defaults set by the test program itself unless the caller's environment has them.
 function(lu_add_gtest)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_TIMEOUT)
@@ -10,11 +15,9 @@ function(lu_add_gtest)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   lu_target_defaults(${T_NAME})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} lu_test_main)
+  string(REPLACE ";" "\\037" env_text "${T_ENV}")
   target_compile_definitions(${T_NAME} PRIVATE LU_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                             LU_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # The headless defaults: no display, no audio device; a test may override either.
-  set(env "EGL_PLATFORM=surfaceless" "ALSOFT_DRIVERS=null" "SDL_AUDIODRIVER=dummy" ${T_ENV})
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+                             LU_BINARY_DIR="${CMAKE_BINARY_DIR}" LU_TEST_ENV="${env_text}")
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
