@@ -1,4 +1,5 @@
-// Gathers the rows of every general built-in family into one interpreter's function table.
+// Gathers the rows of every general built-in family into one interpreter's function table. Called once
+// per interpreter at start-up; the families live in the other builtins_*.cpp files.
 #include "script/builtins_general.h"
 
 #include "script/builtins_families.h"

@@ -1,4 +1,5 @@
-// Registration of built-in rows with the one argument-count check every routine shares.
+// Registration of built-in rows with the one argument-count check every routine shares: a refused count
+// fails the call before the routine runs, so routines may index their arguments freely.
 #include "script/builtins_table.h"
 
 #include <cmath>
