@@ -24,7 +24,7 @@ enum class TextureState { NotCreated, Ready, Released, Failed };
 // Makes pixels near `color` transparent when textures are filled from a bitmap.
 struct ColorKey {
   uint32_t color = 0;  // system layout; alpha ignored
-  int tolerance = 0;
+  double tolerance = 0;
 };
 
 // Largest texture side and texture count an image accepts (bad records must not make huge allocations).

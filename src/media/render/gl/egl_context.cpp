@@ -22,11 +22,13 @@ class EglSurfacelessProvider final : public GlContextProvider {
       error = "EGL has no surfaceless platform";
       return false;
     }
-    // Either the EGL 1.5 entry point or the extension one; epoxy resolves whichever exists.
-    if (epoxy_egl_version(EGL_NO_DISPLAY) >= 15) {
-      display_ = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    } else if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_base")) {
+    // The extension entry point when the client lists it, else the EGL 1.5 one looked up by name (epoxy
+    // cannot tell the client's version before a display exists).
+    if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_EXT_platform_base")) {
       display_ = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    } else if (auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYPROC>(
+                   eglGetProcAddress("eglGetPlatformDisplay"))) {
+      display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     }
     if (display_ == EGL_NO_DISPLAY) {
       error = "no surfaceless EGL display";

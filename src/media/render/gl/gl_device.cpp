@@ -23,6 +23,8 @@ constexpr std::array<GLenum, kBlendFactorCount> kGlBlendFactors = {
 constexpr std::array<GLenum, kBlendOpCount> kGlBlendOps = {GL_FUNC_ADD, GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_SUBTRACT,
                                                            GL_MIN, GL_MAX};
 
+constexpr float kLineBias = 1.0f / 64.0f;
+
 GLenum glPrimitive(PrimitiveKind kind) {
   switch (kind) {
     case PrimitiveKind::Points:
@@ -54,6 +56,7 @@ GlDevice::~GlDevice() { finalize(); }
 bool GlDevice::createContext(std::string& error) {
   if (!provider_ || !provider_->create(error)) return false;
   contextReady_ = true;
+  current_ = this;
   if (epoxy_is_desktop_gl() == 0 || epoxy_gl_version() < 33) {
     error = strFormat("OpenGL 3.3 core is not available (version %d.%d)", epoxy_gl_version() / 10,
                       epoxy_gl_version() % 10);
@@ -110,6 +113,8 @@ bool GlDevice::createContext(std::string& error) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glViewport(0, 0, kBackBufferWidth, kBackBufferHeight);
+  glUniform2f(program_.bias, 0.0f, 0.0f);
+  appliedKind_ = PrimitiveKind::None;
   viewport_ = ClipRect{};
   applyScissor();
   appliedState_.reset();
@@ -138,8 +143,13 @@ void GlDevice::releaseGlObjects() {
   vertexBufferBytes_ = indexBufferBytes_ = 0;
 }
 
+void GlDevice::ensureCurrent() {
+  if (current_ != this && provider_ && provider_->makeCurrent()) current_ = this;
+}
+
 void GlDevice::destroyContext() {
   if (contextReady_ && provider_ && provider_->makeCurrent()) releaseGlObjects();
+  if (current_ == this) current_ = nullptr;
   contextReady_ = false;
   appliedState_.reset();
   if (provider_) provider_->destroy();
@@ -153,11 +163,14 @@ void GlDevice::applyScissor() {
 
 void GlDevice::setViewport(const ClipRect& rect) {
   viewport_ = clampToTarget(rect);
-  if (initialized()) applyScissor();
+  if (!initialized()) return;
+  ensureCurrent();
+  applyScissor();
 }
 
 void GlDevice::clear(uint32_t color) {
   if (!initialized()) return;
+  ensureCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(colorRed(color) / 255.0f, colorGreen(color) / 255.0f, colorBlue(color) / 255.0f,
@@ -199,8 +212,17 @@ void GlDevice::applyState(const BatchState& state) {
 void GlDevice::drawBatch(const BatchState& state, PrimitiveKind kind, std::span<const Vertex> vertices,
                          std::span<const uint16_t> indices) {
   if (!initialized() || vertices.empty() || indices.empty() || kind == PrimitiveKind::None) return;
+  ensureCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   applyState(state);
+  if (kind != appliedKind_) {
+    // Lines run through pixel centres, exactly where the diamond-exit rule leaves the choice of the first
+    // and last pixel to the rasteriser; a small bias off the centre makes every line cover its start pixel
+    // and stop before its end pixel, whatever its direction.
+    const float bias = kind == PrimitiveKind::Lines ? kLineBias : 0.0f;
+    glUniform2f(program_.bias, bias, 2.0f * bias);
+    appliedKind_ = kind;
+  }
   // Orphan and refill: the driver hands out fresh storage while earlier draws still read the old one.
   const size_t vertexBytes = vertices.size_bytes();
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -217,6 +239,7 @@ void GlDevice::drawBatch(const BatchState& state, PrimitiveKind kind, std::span<
 TextureHandle GlDevice::createTexture(int width, int height, bool mipmaps) {
   (void)mipmaps;  // sampling never uses mip levels (no mip filter is set), so one level is made
   if (!initialized() || width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) return 0;
+  ensureCurrent();
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -234,6 +257,7 @@ TextureHandle GlDevice::createTexture(int width, int height, bool mipmaps) {
 
 bool GlDevice::uploadTexture(TextureHandle texture, int width, int height, const uint32_t* pixels) {
   if (!initialized() || !pixels || liveTextures_.count(texture) == 0) return false;
+  ensureCurrent();
   glBindTexture(GL_TEXTURE_2D, texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   // The system layout (red in the low byte) is RGBA byte order in memory.
@@ -244,12 +268,14 @@ bool GlDevice::uploadTexture(TextureHandle texture, int width, int height, const
 
 void GlDevice::destroyTexture(TextureHandle texture) {
   if (!initialized() || liveTextures_.erase(texture) == 0) return;
+  ensureCurrent();
   glDeleteTextures(1, &texture);
   appliedState_.reset();
 }
 
 Bitmap GlDevice::readPixels() {
   if (!initialized()) return Bitmap{};
+  ensureCurrent();
   Bitmap picture(kBackBufferWidth, kBackBufferHeight);
   std::vector<uint32_t> bottomUp(picture.pixels.size());
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -265,6 +291,7 @@ Bitmap GlDevice::readPixels() {
 
 bool GlDevice::present() {
   if (!initialized()) return false;
+  ensureCurrent();
   if (!provider_->hasWindow()) {
     glFlush();
     return true;

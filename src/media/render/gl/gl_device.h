@@ -43,10 +43,13 @@ class GlDevice final : public RenderDevice {
   void destroyContext() override;
 
  private:
+  // Makes this device's context the current one (several devices may live in one process).
+  void ensureCurrent();
   void applyState(const BatchState& state);
   void applyScissor();
   void releaseGlObjects();
 
+  static inline GlDevice* current_ = nullptr;  // the device whose context is current
   std::unique_ptr<GlContextProvider> provider_;
   bool contextReady_ = false;
   GlProgram program_;
@@ -62,6 +65,7 @@ class GlDevice final : public RenderDevice {
   int maxTextureSize_ = 0;
   ClipRect viewport_;
   std::optional<BatchState> appliedState_;
+  PrimitiveKind appliedKind_ = PrimitiveKind::None;
   std::unordered_set<GLuint> liveTextures_;
 };
 

@@ -14,10 +14,11 @@ layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aTexCoord;
 uniform vec2 uTargetSize;
+uniform vec2 uBias;
 out vec4 vColor;
 out vec2 vTexCoord;
 void main() {
-  vec2 p = aPosition.xy + vec2(0.5);
+  vec2 p = aPosition.xy + vec2(0.5) + uBias;
   gl_Position = vec4(p.x / uTargetSize.x * 2.0 - 1.0, 1.0 - p.y / uTargetSize.y * 2.0, 0.0, 1.0);
   vColor = aColor;
   vTexCoord = aTexCoord;
@@ -91,6 +92,7 @@ bool buildGlProgram(GlProgram& out, std::string& error) {
   out.texture = glGetUniformLocation(program, "uTexture");
   out.mode = glGetUniformLocation(program, "uMode");
   out.alphaTest = glGetUniformLocation(program, "uAlphaTest");
+  out.bias = glGetUniformLocation(program, "uBias");
   return true;
 }
 

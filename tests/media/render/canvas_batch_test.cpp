@@ -1,0 +1,164 @@
+// Batching rules of the canvas: the vertex cache setting, what flushes a batch, and the per-frame
+// counters of batches, vertices and primitives.
+#include "render_test_support.h"
+
+namespace lu::test {
+namespace {
+
+struct CacheCase {
+  int requested;
+  int expected;
+};
+
+class RenderVertexCacheTest : public ::testing::TestWithParam<CacheCase> {};
+
+TEST_P(RenderVertexCacheTest, RoundsUpToFourAndClamps) {
+  Canvas2D canvas(nullptr);
+  EXPECT_TRUE(canvas.SetVertexCache(GetParam().requested));
+  EXPECT_EQ(canvas.VertexCache(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, RenderVertexCacheTest,
+                         ::testing::Values(CacheCase{1000, 1000}, CacheCase{1001, 1004}, CacheCase{1003, 1004},
+                                           CacheCase{100, 512}, CacheCase{100000, 65536}, CacheCase{-7, 512},
+                                           CacheCase{512, 512}, CacheCase{65536, 65536}, CacheCase{4096, 4096}));
+
+// A device whose canvas is set up before the device initialises (settings that need that).
+class RenderBatchTest : public ::testing::Test {
+ protected:
+  void start(int vertexCache) {
+    device_ = makeHeadlessDevice();
+    canvas_ = std::make_unique<Canvas2D>(device_.get());
+    ASSERT_TRUE(canvas_->SetVertexCache(vertexCache));
+    if (!device_->initialize()) GTEST_SKIP() << "no headless OpenGL 3.3 device: " << device_->lastError();
+    first_ = makeImage(makeColor(255, 0, 0));
+    second_ = makeImage(makeColor(0, 255, 0));
+  }
+  std::unique_ptr<TextureImage> makeImage(uint32_t color) {
+    auto image = std::make_unique<TextureImage>(device_.get());
+    image->setTextureSize(8, 8);
+    EXPECT_TRUE(image->loadFromBitmap(Bitmap(8, 8, color)));
+    return image;
+  }
+  CanvasFrameStats frame(const std::function<void()>& draw) {
+    const uint32_t black = 0xFF000000u;
+    device_->render(draw, &black);
+    return canvas_->frameStats();
+  }
+
+  std::unique_ptr<RenderDevice> device_;
+  std::unique_ptr<Canvas2D> canvas_;
+  std::unique_ptr<TextureImage> first_;
+  std::unique_ptr<TextureImage> second_;
+};
+
+TEST_F(RenderBatchTest, ThousandDrawsOfOneTextureAndCodeMakeOneBatch) {
+  start(8192);
+  const CanvasFrameStats stats = frame([&] {
+    for (int i = 0; i < 1000; ++i) canvas_->DrawImage(first_.get(), static_cast<float>(i % 900), 10, 0, 0xFFFFFFFFu, 1284);
+  });
+  EXPECT_EQ(stats.batches, 1);
+  EXPECT_EQ(stats.vertices, 4000);
+  EXPECT_EQ(stats.primitives, 2000);
+}
+
+TEST_F(RenderBatchTest, IndexRoomSplitsLongRuns) {
+  start(4096);
+  // Six indices per quad: 4096 indices hold 682 quads.
+  const CanvasFrameStats stats = frame([&] {
+    for (int i = 0; i < 1000; ++i) canvas_->DrawImage(first_.get(), 0, 0, 0, 0xFFFFFFFFu, 1284);
+  });
+  EXPECT_EQ(stats.batches, 2);
+  EXPECT_EQ(stats.primitives, 2000);
+}
+
+TEST_F(RenderBatchTest, AlternatingTexturesMakeABatchEach) {
+  start(8192);
+  const CanvasFrameStats stats = frame([&] {
+    for (int i = 0; i < 1000; ++i) {
+      canvas_->DrawImage(i % 2 ? second_.get() : first_.get(), 0, 0, 0, 0xFFFFFFFFu, 1284);
+    }
+  });
+  EXPECT_EQ(stats.batches, 1000);
+}
+
+TEST_F(RenderBatchTest, CodeKindAndColourModulationChangesFlush) {
+  start(4096);
+  const CanvasFrameStats codes = frame([&] {
+    for (int i = 0; i < 10; ++i) canvas_->FillRect(0, 0, 2, 2, 0xFFFFFFFFu, i % 2 ? 1284 : 260);
+  });
+  EXPECT_EQ(codes.batches, 10);
+  const CanvasFrameStats kinds = frame([&] {
+    for (int i = 0; i < 5; ++i) {
+      canvas_->FillRect(0, 0, 2, 2, 0xFFFFFFFFu, 1284);
+      canvas_->DrawLine({0, 0}, {5, 5}, 0xFFFFFFFFu, 0xFFFFFFFFu, 1284);
+    }
+  });
+  EXPECT_EQ(kinds.batches, 10);
+  EXPECT_EQ(kinds.primitives, 15);
+  // Non-white colours set the modulation bit, which is part of the code.
+  const CanvasFrameStats tinted = frame([&] {
+    canvas_->DrawImage(first_.get(), 0, 0, 0, 0xFFFFFFFFu, 1284);
+    canvas_->DrawImage(first_.get(), 0, 0, 0, 0x80FFFFFFu, 1284);
+    canvas_->DrawImage(first_.get(), 0, 0, 0, 0x80FFFFFFu, 1284);
+  });
+  EXPECT_EQ(tinted.batches, 2);
+}
+
+TEST_F(RenderBatchTest, SettingsThatFlushEndTheBatch) {
+  start(4096);
+  const CanvasFrameStats stats = frame([&] {
+    canvas_->FillRect(0, 0, 2, 2, 0xFFFFFFFFu, 1284);
+    canvas_->SetAntialias(true);
+    canvas_->FillRect(0, 0, 2, 2, 0xFFFFFFFFu, 1284);
+    canvas_->SetClipRect(ClipRect{});
+    canvas_->FillRect(0, 0, 2, 2, 0xFFFFFFFFu, 1284);
+    canvas_->SetDithering(true);
+    canvas_->FillRect(0, 0, 2, 2, 0xFFFFFFFFu, 1284);
+    canvas_->Flush();
+    canvas_->Flush();
+  });
+  EXPECT_EQ(stats.batches, 4);
+  EXPECT_EQ(stats.vertices, 16);
+}
+
+TEST_F(RenderBatchTest, CountersStartAgainEachFrame) {
+  start(4096);
+  frame([&] {
+    for (int i = 0; i < 3; ++i) canvas_->FillTriangle({0, 0}, {4, 0}, {0, 4}, 0xFFFFFFFFu, i % 2 ? 1 : 1284);
+  });
+  const CanvasFrameStats second = frame([&] { canvas_->FillTriangle({0, 0}, {4, 0}, {0, 4}, 0xFFFFFFFFu, 1); });
+  EXPECT_EQ(second.batches, 1);
+  EXPECT_EQ(second.vertices, 3);
+  EXPECT_EQ(second.primitives, 1);
+}
+
+TEST_F(RenderBatchTest, VertexCacheIsFixedOnceInitialised) {
+  start(1000);
+  EXPECT_FALSE(canvas_->SetVertexCache(2000));
+  EXPECT_EQ(canvas_->VertexCache(), 1000);
+}
+
+TEST_F(RenderBatchTest, LostDeviceDrawsNothingUntilReset) {
+  start(4096);
+  canvas_->onDeviceLost();
+  const CanvasFrameStats lost = frame([&] { canvas_->FillRect(0, 0, 2, 2, 0xFFFFFFFFu, 1284); });
+  EXPECT_EQ(lost.batches, 0);
+  EXPECT_EQ(device_->readPixels().at(0, 0), 0xFF000000u);
+  canvas_->onDeviceReset();
+  const CanvasFrameStats back = frame([&] { canvas_->FillRect(0, 0, 2, 2, 0xFFFFFFFFu, 1284); });
+  EXPECT_EQ(back.batches, 1);
+  EXPECT_EQ(device_->readPixels().at(0, 0), 0xFFFFFFFFu);
+}
+
+TEST_F(RenderBatchTest, WindowModeSwitchKeepsTheCanvasDrawing) {
+  start(4096);
+  EXPECT_TRUE(device_->setWindowed(false));
+  EXPECT_FALSE(device_->windowed());
+  const CanvasFrameStats stats = frame([&] { canvas_->FillRect(0, 0, 2, 2, 0xFFFFFFFFu, 1284); });
+  EXPECT_EQ(stats.batches, 1);
+  EXPECT_TRUE(device_->present());
+}
+
+}  // namespace
+}  // namespace lu::test
