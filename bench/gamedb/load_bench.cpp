@@ -46,7 +46,8 @@ void decorate(TLUElement& element, int serial) {
   element.rX = serial % 1024;
   element.rY = serial % 768;
   for (const char* script : {"exInit", "exMouseDown", "exProcess"}) {
-    element.setProperty(script, std::string("IF X > 10 THEN X := X - 1; Tag := 'n") + std::to_string(serial) + "';");
+    element.setProperty(script,
+                        std::string("IF X > 10 THEN X := X - 1; Tag := 'n") + std::to_string(serial) + "';");
   }
   element.setProperty("Order", int64_t{serial % 7});
 }

@@ -11,7 +11,11 @@ using PT = PropertyType;
 constexpr char kImBack[] = "ImBack";
 
 constexpr PropertyDef kAnimRows[] = {
-    rows::kKey, rows::kId, rows::kX, rows::kY, rows::kVis,
+    rows::kKey,
+    rows::kId,
+    rows::kX,
+    rows::kY,
+    rows::kVis,
     rows::mediaName<&TLUAnim::ImBack, kImBack>(),
     rows::sizeX<&TLUAnim::SizeX>(),
     rows::sizeY<&TLUAnim::SizeY>(),
@@ -31,16 +35,24 @@ constexpr PropertyDef kAnimRows[] = {
     field<&TLUAnim::exStop>("exStop", PT::String),
     field<&TLUAnim::exStart>("exStart", PT::String),
     field<&TLUAnim::exAnim>("exAnim", PT::String),
-    rows::kExInit, rows::kExUpdate, rows::kOrder,
+    rows::kExInit,
+    rows::kExUpdate,
+    rows::kOrder,
     field<&TLUAnim::Angle>("Angle", PT::Extended),
     rows::kExVarRS,
     field<&TLUAnim::Interpol>("Interpol", PT::Boolean),
-    rows::kTag, rows::kNotSave, rows::kExProcess,
+    rows::kTag,
+    rows::kNotSave,
+    rows::kExProcess,
 };
 static_assert(std::size(kAnimRows) == 28, "an animation lists 28 values");
 
 constexpr PropertyDef kAnKeyRows[] = {
-    rows::kKey, rows::kId, rows::kX, rows::kY, rows::kVis,
+    rows::kKey,
+    rows::kId,
+    rows::kX,
+    rows::kY,
+    rows::kVis,
     rows::fieldWithSetter<&TLUAnKey::Count>("Count", PT::Word,
                                             [](TLUElement& e, const PropertyValue& v) {
                                               auto& key = static_cast<TLUAnKey&>(e);
@@ -53,14 +65,20 @@ constexpr PropertyDef kAnKeyRows[] = {
 static_assert(std::size(kAnKeyRows) == 8, "an animation key lists 8 values");
 
 constexpr PropertyDef kExAnimRows[] = {
-    rows::kKey, rows::kId, rows::kX, rows::kY, rows::kVis,
+    rows::kKey,
+    rows::kId,
+    rows::kX,
+    rows::kY,
+    rows::kVis,
     field<&TLUExAnim::PosHor>("PosHor", PT::TLUPosHor),
     field<&TLUExAnim::PosVert>("PosVert", PT::TLUPosVert),
     field<&TLUExAnim::obAnim>("obAnim", PT::Integer),
     field<&TLUExAnim::Pos>("Pos", PT::Integer),
     field<&TLUExAnim::Rep>("Rep", PT::Boolean),
     field<&TLUExAnim::Active>("Active", PT::Boolean),
-    rows::kExVarRS, rows::kTag, rows::kNotSave,
+    rows::kExVarRS,
+    rows::kTag,
+    rows::kNotSave,
 };
 static_assert(std::size(kExAnimRows) == 14, "an embedded animation lists 14 values");
 

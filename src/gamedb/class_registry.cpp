@@ -23,15 +23,15 @@ TLUElement* make(TLUElement* parent) {
 
 // (parent, child), in the order the pairs are added at start-up.
 constexpr std::array<ClassPair, 29> kPairs = {{
-    {"TLUDB", "TLUScreen"},     {"TLUDB", "TLUAnim"},       {"TLUScreen", "TLUImage"},
+    {"TLUDB", "TLUScreen"},     {"TLUDB", "TLUAnim"},         {"TLUScreen", "TLUImage"},
     {"TLUImage", "TLUImage"},   {"TLUScreen", "TLUExScreen"}, {"TLUImage", "TLUExScreen"},
-    {"TLUAnim", "TLUAnKey"},    {"TLUAnKey", "TLUImage"},   {"TLUScreen", "TLUExAnim"},
-    {"TLUScreen", "TLUAnim"},   {"TLUImage", "TLUExAnim"},  {"TLUImage", "TLUAnim"},
-    {"TLUScreen", "TLUEffect"}, {"TLUImage", "TLUEffect"},  {"TLUScreen", "TLUImList"},
-    {"TLUImage", "TLUImList"},  {"TLUScreen", "TLUShape"},  {"TLUImage", "TLUShape"},
-    {"TLUScreen", "TLUText"},   {"TLUImage", "TLUText"},    {"TLUText", "TLUText"},
-    {"TLUShape", "TLUImage"},   {"TLUShape", "TLUExScreen"}, {"TLUShape", "TLUExAnim"},
-    {"TLUShape", "TLUAnim"},    {"TLUShape", "TLUEffect"},  {"TLUShape", "TLUImList"},
+    {"TLUAnim", "TLUAnKey"},    {"TLUAnKey", "TLUImage"},     {"TLUScreen", "TLUExAnim"},
+    {"TLUScreen", "TLUAnim"},   {"TLUImage", "TLUExAnim"},    {"TLUImage", "TLUAnim"},
+    {"TLUScreen", "TLUEffect"}, {"TLUImage", "TLUEffect"},    {"TLUScreen", "TLUImList"},
+    {"TLUImage", "TLUImList"},  {"TLUScreen", "TLUShape"},    {"TLUImage", "TLUShape"},
+    {"TLUScreen", "TLUText"},   {"TLUImage", "TLUText"},      {"TLUText", "TLUText"},
+    {"TLUShape", "TLUImage"},   {"TLUShape", "TLUExScreen"},  {"TLUShape", "TLUExAnim"},
+    {"TLUShape", "TLUAnim"},    {"TLUShape", "TLUEffect"},    {"TLUShape", "TLUImList"},
     {"TLUShape", "TLUShape"},   {"TLUShape", "TLUText"},
 }};
 

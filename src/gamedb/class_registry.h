@@ -26,7 +26,8 @@ struct ElementClass {
 using ClassPair = std::pair<std::string_view, std::string_view>;  // (parent, child)
 
 void registerElementClasses();
-// TLUDB, TLUScreen, TLUImage, TLUExScreen, TLUAnim, TLUAnKey, TLUExAnim, TLUEffect, TLUImList, TLUShape, TLUText.
+// TLUDB, TLUScreen, TLUImage, TLUExScreen, TLUAnim, TLUAnKey, TLUExAnim, TLUEffect, TLUImList, TLUShape,
+// TLUText.
 std::span<const ElementClass> registeredClasses();
 std::span<const ClassPair> allowedClassPairs();
 // By exact class name (byte for byte); nullptr when no class has it.

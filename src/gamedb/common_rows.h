@@ -18,7 +18,8 @@ inline constexpr PropertyDef kY{"Y", PT::Integer,
                                 [](const TLUElement& e) -> PropertyValue { return int64_t{e.Y()}; },
                                 [](TLUElement& e, const PropertyValue& v) { e.SetY(lowInt32(v)); }};
 inline constexpr PropertyDef kVis = fieldWithSetter<&TLUElement::Vis>(
-    "Vis", PT::Boolean, [](TLUElement& e, const PropertyValue& v) { e.SetVis(static_cast<uint8_t>(valueToInteger(v)) != 0); });
+    "Vis", PT::Boolean,
+    [](TLUElement& e, const PropertyValue& v) { e.SetVis(static_cast<uint8_t>(valueToInteger(v)) != 0); });
 
 inline constexpr PropertyDef kOrder = fieldWithSetter<&TLUElement::Order>(
     "Order", PT::Integer, [](TLUElement& e, const PropertyValue& v) { e.SetOrder(lowInt32(v)); });

@@ -10,10 +10,19 @@ using rows::field;
 using PT = PropertyType;
 
 constexpr PropertyDef kRows[] = {
-    rows::kKey, rows::kId, rows::kX, rows::kY, rows::kVis,
+    rows::kKey,
+    rows::kId,
+    rows::kX,
+    rows::kY,
+    rows::kVis,
     field<&TLUDB::CurKey>("CurKey", PT::Integer),
     field<&TLUDB::InitScreen>("InitScreen", PT::Integer),
-    rows::kExVarRS, rows::kExInit, rows::kExAfterLoad, rows::kExMouseDown, rows::kExMouseUp, rows::kExUpdate,
+    rows::kExVarRS,
+    rows::kExInit,
+    rows::kExAfterLoad,
+    rows::kExMouseDown,
+    rows::kExMouseUp,
+    rows::kExUpdate,
     rows::kExProcess,
     field<&TLUDB::FileRS>("FileRS", PT::String),
     field<&TLUDB::FileFonts>("FileFonts", PT::String),

@@ -5,8 +5,8 @@
 
 #include "base/text_encoding.h"
 #include "gamedb/class_registry.h"
-#include "gamedb/db.h"
 #include "gamedb/common_rows.h"
+#include "gamedb/db.h"
 #include "gamedb/element_handles.h"
 
 namespace lu {
@@ -45,7 +45,8 @@ TLUElement::~TLUElement() {
   }
   if (parent_ != nullptr) {
     auto& siblings = parent_->children_;
-    siblings.erase(std::find(siblings.begin(), siblings.end(), this));
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it != siblings.end()) siblings.erase(it);
   }
   unregisterElementHandle(handle_);
 }
@@ -142,7 +143,8 @@ int32_t TLUElement::GetSizeY() const { return 0; }
 int32_t TLUElement::AbsX() const { return parent_ != nullptr ? parent_->AbsX() + X() : X(); }
 int32_t TLUElement::AbsY() const { return parent_ != nullptr ? parent_->AbsY() + Y() : Y(); }
 
-TLUElement* TLUElement::ElementAt(int32_t layer, int32_t x, int32_t y, uint8_t alphaThreshold, int32_t margin) {
+TLUElement* TLUElement::ElementAt(int32_t layer, int32_t x, int32_t y, uint8_t alphaThreshold,
+                                  int32_t margin) {
   if (Vis ? !MousedVis : !MousedNotVis) return nullptr;
   if (layer < minLayer_ || layer > maxLayer_) return nullptr;
   const int32_t localX = x - X();
@@ -200,6 +202,8 @@ void TLUElement::ReloadMedia() {
 }
 
 bool TLUElement::GetVar(std::string_view name, PropertyValue& out) const { return getProperty(name, out); }
-bool TLUElement::SetVar(std::string_view name, const PropertyValue& value) { return setProperty(name, value); }
+bool TLUElement::SetVar(std::string_view name, const PropertyValue& value) {
+  return setProperty(name, value);
+}
 
 }  // namespace lu

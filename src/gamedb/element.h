@@ -72,7 +72,8 @@ class TLUElement {
   virtual int32_t GetSizeY() const;
   virtual int32_t AbsX() const;
   virtual int32_t AbsY() const;
-  // The element under (x, y) in `layer`, in this element's coordinates; the base element is never its own hit.
+  // The element under (x, y) in `layer`, in this element's coordinates; the base element is never its own
+  // hit.
   virtual TLUElement* ElementAt(int32_t layer, int32_t x, int32_t y, uint8_t alphaThreshold, int32_t margin);
   virtual void SetPos(int32_t x, int32_t y);
   // Reads one element record of the game file into this element and creates its subtree.
@@ -101,8 +102,8 @@ class TLUElement {
 
   // --- fields, in declaration order
   bool MousedNotVis = false;
-  ScriptText exMouseMove, exInit, exMouseUp, exVarRS, exMouseOut, exMouseIn, exAfterLoad, exMouseDown, exUpdate,
-      exProcess, exShow, exRender;
+  ScriptText exMouseMove, exInit, exMouseUp, exVarRS, exMouseOut, exMouseIn, exAfterLoad, exMouseDown,
+      exUpdate, exProcess, exShow, exRender;
   bool MousedVis = false;
   bool NoMsDURA = false;
   int32_t Order = 0;

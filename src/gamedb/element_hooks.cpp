@@ -18,7 +18,9 @@ MediaNameHook& mediaHook() {
 
 }  // namespace
 
-ScriptPrepareHook setScriptPrepareHook(ScriptPrepareHook hook) { return std::exchange(scriptHook(), std::move(hook)); }
+ScriptPrepareHook setScriptPrepareHook(ScriptPrepareHook hook) {
+  return std::exchange(scriptHook(), std::move(hook));
+}
 
 std::string prepareScriptText(std::string_view raw) {
   const ScriptPrepareHook& hook = scriptHook();

@@ -27,7 +27,8 @@ std::string prepareScriptText(std::string_view raw);
 
 // Called after an image or font name (imImage, ImBack, Font) was stored on an element, with the property
 // name and the new value; the media store resolves the name here. Without a hook nothing else happens.
-using MediaNameHook = std::function<void(TLUElement& element, std::string_view property, std::string_view name)>;
+using MediaNameHook =
+    std::function<void(TLUElement& element, std::string_view property, std::string_view name)>;
 MediaNameHook setMediaNameHook(MediaNameHook hook);
 void notifyMediaName(TLUElement& element, std::string_view property, std::string_view name);
 

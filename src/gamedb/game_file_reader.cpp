@@ -19,18 +19,20 @@ void reportDamage(GameFileContext& context, size_t offsetInRecord, const std::st
 
 }  // namespace
 
-void readElementRecord(TLUElement& element, std::string_view record, bool keepKeys, GameFileContext& context) {
+void readElementRecord(TLUElement& element, std::string_view record, bool keepKeys,
+                       GameFileContext& context) {
   const PropertyTable& table = element.properties();
-  RecordHead head = readRecordHead(record, table, [&](size_t index, PropertyValue&& value) {
-    table[index].set(element, value);
-  });
+  RecordHead head = readRecordHead(
+      record, table, [&](size_t index, PropertyValue&& value) { table[index].set(element, value); });
   if (head.valueCount && *head.valueCount < 0) {
-    reportDamage(context, 0, strFormat("%s record has a negative value count (%d); no values read",
-                                       std::string(element.className()).c_str(), *head.valueCount));
+    reportDamage(context, 0,
+                 strFormat("%s record has a negative value count (%d); no values read",
+                           std::string(element.className()).c_str(), *head.valueCount));
   }
   if (!head.complete) {
     reportDamage(context, head.end,
-                 std::string(element.className()) + " record: " + head.problem + "; the rest of the record is skipped");
+                 std::string(element.className()) + " record: " + head.problem +
+                     "; the rest of the record is skipped");
   } else {
     ByteReader reader(record);
     reader.skip(head.end);
@@ -38,8 +40,9 @@ void readElementRecord(TLUElement& element, std::string_view record, bool keepKe
       const size_t childStart = reader.position();
       std::optional<std::string_view> child = reader.readLengthPrefixed();
       if (!child) {
-        reportDamage(context, childStart, "a child record is cut off or has a negative length; the rest of the " +
-                                              std::string(element.className()) + " record is skipped");
+        reportDamage(context, childStart,
+                     "a child record is cut off or has a negative length; the rest of the " +
+                         std::string(element.className()) + " record is skipped");
         break;
       }
       std::optional<std::string_view> tag = childRecordTag(*child);
@@ -48,15 +51,17 @@ void readElementRecord(TLUElement& element, std::string_view record, bool keepKe
         continue;
       }
       if (context.depth + 1 > kMaxElementDepth) {
-        reportDamage(context, childStart,
-                     strFormat("elements nest deeper than %d levels; the subtree is skipped", kMaxElementDepth));
+        reportDamage(
+            context, childStart,
+            strFormat("elements nest deeper than %d levels; the subtree is skipped", kMaxElementDepth));
         continue;
       }
       TLUElement* created = element.CreateChild(*tag);
       if (created == nullptr) {
-        logWarning(strFormat("%s: offset %zu: a \"%s\" child may not stand under %s; skipped with its subtree",
-                             context.fileName.c_str(), context.recordOffset + childStart + 4,
-                             std::string(*tag).c_str(), std::string(element.className()).c_str()));
+        logWarning(
+            strFormat("%s: offset %zu: a \"%s\" child may not stand under %s; skipped with its subtree",
+                      context.fileName.c_str(), context.recordOffset + childStart + 4,
+                      std::string(*tag).c_str(), std::string(element.className()).c_str()));
         continue;
       }
       const size_t savedOffset = context.recordOffset;

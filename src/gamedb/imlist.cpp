@@ -28,7 +28,11 @@ constexpr PropertyDef derived(const char* name) {
 }
 
 constexpr PropertyDef kRows[] = {
-    rows::kKey, rows::kId, rows::kX, rows::kY, rows::kVis,
+    rows::kKey,
+    rows::kId,
+    rows::kX,
+    rows::kY,
+    rows::kVis,
     gridSetting<&TLUImList::RowCount>("RowCount"),
     gridSetting<&TLUImList::ColCount>("ColCount"),
     gridSetting<&TLUImList::Space>("Space"),
@@ -38,8 +42,17 @@ constexpr PropertyDef kRows[] = {
     derived<&TLUImList::ElWidth>("ElWidth"),
     derived<&TLUImList::ElHeight>("ElHeight"),
     field<&TLUImList::Scale>("Scale", PT::Real),
-    rows::kExInit, rows::kExAfterLoad, rows::kExUpdate, rows::kExProcess, rows::kOrder, rows::kExVarRS,
-    rows::kTag, rows::kNotSave, rows::kExMouseIn, rows::kExMouseOut, rows::kExMouseDown,
+    rows::kExInit,
+    rows::kExAfterLoad,
+    rows::kExUpdate,
+    rows::kExProcess,
+    rows::kOrder,
+    rows::kExVarRS,
+    rows::kTag,
+    rows::kNotSave,
+    rows::kExMouseIn,
+    rows::kExMouseOut,
+    rows::kExMouseDown,
 };
 static_assert(std::size(kRows) == 25, "an image list lists 25 values");
 

@@ -65,7 +65,8 @@ LufJson valueToJson(const PropertyDef& row, const PropertyValue& value) {
       const int64_t ordinal = std::get<int64_t>(value);
       if (row.type == PropertyType::Boolean && (ordinal == 0 || ordinal == 1)) return ordinal == 1;
       std::span<const std::string_view> names = enumValueNames(row.type);
-      if (row.type != PropertyType::Boolean && ordinal >= 0 && static_cast<uint64_t>(ordinal) < names.size()) {
+      if (row.type != PropertyType::Boolean && ordinal >= 0 &&
+          static_cast<uint64_t>(ordinal) < names.size()) {
         return std::string(names[static_cast<size_t>(ordinal)]);
       }
       return ordinal;
@@ -90,8 +91,8 @@ struct Dumper {
     if (problems != nullptr) problems->push_back("offset " + std::to_string(offset) + ": " + what);
   }
 
-  LufJson record(std::string_view bytes, const PropertyTable& table, std::string_view className, size_t offset,
-                 int depth) {
+  LufJson record(std::string_view bytes, const PropertyTable& table, std::string_view className,
+                 size_t offset, int depth) {
     LufJson object = LufJson::object();
     LufJson properties = LufJson::object();
     RecordHead head = readRecordHead(bytes, table, [&](size_t index, PropertyValue&& value) {
@@ -126,7 +127,8 @@ struct Dumper {
         report(offset + start + 4, "a child record is " + skipped);
       } else if (depth + 1 > kMaxElementDepth) {
         skipped = "nested too deep";
-        report(offset + start + 4, "elements nest deeper than " + std::to_string(kMaxElementDepth) + " levels");
+        report(offset + start + 4,
+               "elements nest deeper than " + std::to_string(kMaxElementDepth) + " levels");
       } else if (cls = findElementClass(*tag); cls == nullptr || !isAllowedChild(className, cls->name)) {
         skipped = cp1251ToUtf8(*tag) + " may not stand under " + std::string(className);
       }
@@ -173,7 +175,8 @@ struct Packer {
     if (json.is_string()) {
       bool lossless = false;
       bytes = utf8ToCp1251(json.get<std::string>(), &lossless);
-      if (!lossless) return fail(where, "text has characters outside Windows-1251; give it as {\"hex\": ...}");
+      if (!lossless)
+        return fail(where, "text has characters outside Windows-1251; give it as {\"hex\": ...}");
       return true;
     }
     if (json.is_object() && json.contains("hex") && json["hex"].is_string()) {
@@ -185,9 +188,11 @@ struct Packer {
 
   bool integerFrom(const LufJson& json, const std::string& where, int64_t& value) {
     if (!json.is_number_integer()) return fail(where, "expected a whole number");
-    value = json.is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(json.get<uint64_t>(), UINT64_MAX >> 1))
-                                      : json.get<int64_t>();
-    if (value < INT32_MIN || value > int64_t{UINT32_MAX}) return fail(where, "number out of the 32-bit range");
+    value = json.is_number_unsigned()
+                ? static_cast<int64_t>(std::min<uint64_t>(json.get<uint64_t>(), UINT64_MAX >> 1))
+                : json.get<int64_t>();
+    if (value < INT32_MIN || value > int64_t{UINT32_MAX})
+      return fail(where, "number out of the 32-bit range");
     return true;
   }
 
@@ -207,7 +212,8 @@ struct Packer {
           std::span<const std::string_view> names = enumValueNames(row.type);
           const std::string name = json.get<std::string>();
           auto it = std::find(names.begin(), names.end(), name);
-          if (it == names.end()) return fail(where, "\"" + name + "\" is not a value of " + std::string(typeName(row.type)));
+          if (it == names.end())
+            return fail(where, "\"" + name + "\" is not a value of " + std::string(typeName(row.type)));
           ordinal = it - names.begin();
         } else if (!integerFrom(json, where, ordinal)) {
           return false;
@@ -221,7 +227,8 @@ struct Packer {
           return true;
         }
         std::string bytes;
-        if (!json.is_object() || !bytesFrom(json, where, bytes)) return fail(where, "expected a number or {\"hex\": ...}");
+        if (!json.is_object() || !bytesFrom(json, where, bytes))
+          return fail(where, "expected a number or {\"hex\": ...}");
         if (bytes.size() != 8) return fail(where, "a float in hex takes 8 bytes");
         out.writeBytes(bytes);
         return true;
@@ -262,11 +269,13 @@ struct Packer {
       int64_t count = static_cast<int64_t>(properties.size());
       if (json.contains("count") && !integerFrom(json["count"], where + ".count", count)) return false;
       writer.writeUint32(static_cast<uint32_t>(count));
-      if (table == nullptr && !properties.empty()) return fail(where, "values for a class that cannot be a child");
+      if (table == nullptr && !properties.empty())
+        return fail(where, "values for a class that cannot be a child");
       size_t index = 0;
       for (const auto& [name, item] : properties.items()) {
         const std::string at = where + "." + name;
-        if (index >= table->size()) return fail(at, "more values than " + std::string(table->className()) + " lists");
+        if (index >= table->size())
+          return fail(at, "more values than " + std::string(table->className()) + " lists");
         const PropertyDef& row = (*table)[index];
         if (name != row.name) return fail(at, "expected " + std::string(row.name) + " at this place");
         if (!value(row, item, at, writer)) return false;

@@ -5,11 +5,10 @@
 // cannot carry exactly ({"hex": ...}). Used by the tools and by tests that author game files.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace lu {
 

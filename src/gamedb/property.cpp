@@ -53,28 +53,44 @@ PropertyKind kindOf(PropertyType type) {
 
 std::string_view typeName(PropertyType type) {
   switch (type) {
-    case PropertyType::Integer: return "I";
-    case PropertyType::Cardinal: return "C";
-    case PropertyType::Byte: return "Y";
-    case PropertyType::Word: return "W";
-    case PropertyType::Boolean: return "B";
-    case PropertyType::TLUPosHor: return "TLUPosHor";
-    case PropertyType::TLUPosVert: return "TLUPosVert";
-    case PropertyType::TLUShapeType: return "TLUShapeType";
-    case PropertyType::Real: return "R";
-    case PropertyType::Extended: return "X";
-    case PropertyType::String: return "S";
+    case PropertyType::Integer:
+      return "I";
+    case PropertyType::Cardinal:
+      return "C";
+    case PropertyType::Byte:
+      return "Y";
+    case PropertyType::Word:
+      return "W";
+    case PropertyType::Boolean:
+      return "B";
+    case PropertyType::TLUPosHor:
+      return "TLUPosHor";
+    case PropertyType::TLUPosVert:
+      return "TLUPosVert";
+    case PropertyType::TLUShapeType:
+      return "TLUShapeType";
+    case PropertyType::Real:
+      return "R";
+    case PropertyType::Extended:
+      return "X";
+    case PropertyType::String:
+      return "S";
   }
   return "?";
 }
 
 std::span<const std::string_view> enumValueNames(PropertyType type) {
   switch (type) {
-    case PropertyType::Boolean: return kBooleanNames;
-    case PropertyType::TLUPosHor: return kPosHorNames;
-    case PropertyType::TLUPosVert: return kPosVertNames;
-    case PropertyType::TLUShapeType: return kShapeTypeNames;
-    default: return {};
+    case PropertyType::Boolean:
+      return kBooleanNames;
+    case PropertyType::TLUPosHor:
+      return kPosHorNames;
+    case PropertyType::TLUPosVert:
+      return kPosVertNames;
+    case PropertyType::TLUShapeType:
+      return kShapeTypeNames;
+    default:
+      return {};
   }
 }
 

@@ -89,32 +89,35 @@ inline int32_t lowInt32(const PropertyValue& value) { return static_cast<int32_t
 
 namespace lu::rows {
 
-// The 24-bit colour part (hxColor...) of a 32-bit colour field: reading masks the alpha off, writing keeps it.
+// The 24-bit colour part (hxColor...) of a 32-bit colour field: reading masks the alpha off, writing keeps
+// it.
 template <auto Colour>
 constexpr PropertyDef colourPart(const char* name) {
   using Class = typename MemberTraits<Colour>::Class;
-  return PropertyDef{
-      name, PropertyType::Cardinal,
-      [](const TLUElement& e) -> PropertyValue {
-        return int64_t{static_cast<const Class&>(e).*Colour & 0xFFFFFFu};
-      },
-      [](TLUElement& e, const PropertyValue& v) {
-        uint32_t& colour = static_cast<Class&>(e).*Colour;
-        colour = (colour & 0xFF000000u) | (static_cast<uint32_t>(valueToInteger(v)) & 0xFFFFFFu);
-      }};
+  return PropertyDef{name, PropertyType::Cardinal,
+                     [](const TLUElement& e) -> PropertyValue {
+                       return int64_t{static_cast<const Class&>(e).*Colour & 0xFFFFFFu};
+                     },
+                     [](TLUElement& e, const PropertyValue& v) {
+                       uint32_t& colour = static_cast<Class&>(e).*Colour;
+                       colour =
+                           (colour & 0xFF000000u) | (static_cast<uint32_t>(valueToInteger(v)) & 0xFFFFFFu);
+                     }};
 }
 
 // The alpha byte (hxTrans...) of a 32-bit colour field: 255 is opaque.
 template <auto Colour>
 constexpr PropertyDef alphaPart(const char* name) {
   using Class = typename MemberTraits<Colour>::Class;
-  return PropertyDef{
-      name, PropertyType::Byte,
-      [](const TLUElement& e) -> PropertyValue { return int64_t{static_cast<const Class&>(e).*Colour >> 24}; },
-      [](TLUElement& e, const PropertyValue& v) {
-        uint32_t& colour = static_cast<Class&>(e).*Colour;
-        colour = (colour & 0xFFFFFFu) | (uint32_t{static_cast<uint8_t>(valueToInteger(v))} << 24);
-      }};
+  return PropertyDef{name, PropertyType::Byte,
+                     [](const TLUElement& e) -> PropertyValue {
+                       return int64_t{static_cast<const Class&>(e).*Colour >> 24};
+                     },
+                     [](TLUElement& e, const PropertyValue& v) {
+                       uint32_t& colour = static_cast<Class&>(e).*Colour;
+                       colour =
+                           (colour & 0xFFFFFFu) | (uint32_t{static_cast<uint8_t>(valueToInteger(v))} << 24);
+                     }};
 }
 
 // An image or font name: stored, then handed to the media-name hook. `Name` is the property's name.

@@ -20,9 +20,9 @@ struct RecordHead {
   std::optional<std::string_view> className;
   std::optional<int32_t> valueCount;  // V as stored; may be negative or larger than the class's list
   size_t valuesRead = 0;
-  size_t end = 0;              // where the values end (or reading stopped)
-  bool complete = false;       // false: the bytes from `end` on cannot be read as this record's values
-  std::string problem;         // why reading stopped, when not complete
+  size_t end = 0;         // where the values end (or reading stopped)
+  bool complete = false;  // false: the bytes from `end` on cannot be read as this record's values
+  std::string problem;    // why reading stopped, when not complete
 };
 
 // Reads the class name, V and the values, calling onValue(index, PropertyValue&&) for each value in list
@@ -61,7 +61,8 @@ RecordHead readRecordHead(std::string_view record, const PropertyTable& table, O
       }
       case PropertyKind::String: {
         std::optional<std::string_view> value = reader.readLengthPrefixed();
-        if (!value) return stop(std::string("the text of ") + row.name + " is cut off or has a negative length");
+        if (!value)
+          return stop(std::string("the text of ") + row.name + " is cut off or has a negative length");
         onValue(i, PropertyValue{std::string(*value)});
         break;
       }

@@ -80,7 +80,7 @@ TEST(GamedbElementTree, CreateChildAcceptsExactTagsOfAllowedPairs) {
   }
 }
 
-class LayerTest : public ::testing::Test {
+class GamedbLayers : public ::testing::Test {
  protected:
   TLUDB root;
   TLUScreen* screen = new TLUScreen(&root);
@@ -88,7 +88,7 @@ class LayerTest : public ::testing::Test {
   TLUImage* grandchild = new TLUImage(image);
 };
 
-TEST_F(LayerTest, OrderWidensTheRangesOfAllAncestors) {
+TEST_F(GamedbLayers, OrderWidensTheRangesOfAllAncestors) {
   grandchild->SetOrder(5);
   for (TLUElement* e : std::vector<TLUElement*>{grandchild, image, screen, &root}) {
     EXPECT_EQ(e->maxLayer(), 5);
@@ -102,7 +102,7 @@ TEST_F(LayerTest, OrderWidensTheRangesOfAllAncestors) {
   EXPECT_EQ(grandchild->Order, -2);
 }
 
-TEST_F(LayerTest, PropagationStopsWhereNothingChanges) {
+TEST_F(GamedbLayers, PropagationStopsWhereNothingChanges) {
   screen->SetOrder(9);
   grandchild->SetOrder(3);
   EXPECT_EQ(image->maxLayer(), 3);
@@ -114,7 +114,7 @@ TEST_F(LayerTest, PropagationStopsWhereNothingChanges) {
   EXPECT_EQ(root.maxLayer(), 12);
 }
 
-class KeyTreeTest : public ::testing::Test {
+class GamedbKeyTree : public ::testing::Test {
  protected:
   void SetUp() override {
     root.Key = 1;
@@ -134,7 +134,7 @@ class KeyTreeTest : public ::testing::Test {
   TLUImage* a2 = new TLUImage(s2);
 };
 
-TEST_F(KeyTreeTest, FindByKeySearchesPreOrder) {
+TEST_F(GamedbKeyTree, FindByKeySearchesPreOrder) {
   EXPECT_EQ(root.FindByKey(1), &root);
   EXPECT_EQ(root.FindByKey(3), a);  // the first in pre-order
   EXPECT_EQ(root.FindByKey(5), c);
@@ -143,19 +143,18 @@ TEST_F(KeyTreeTest, FindByKeySearchesPreOrder) {
   EXPECT_EQ(s2->FindByKey(5), nullptr);
 }
 
-TEST_F(KeyTreeTest, FindByKeyWithHintLeavesTheFollowingElement) {
+TEST_F(GamedbKeyTree, FindByKeyWithHintLeavesTheFollowingElement) {
   struct Case {
     int32_t key;
     TLUElement* found;
     TLUElement* next;
   };
   const Case cases[] = {
-      {3, a, b},           // next sibling
-      {5, c, s2},          // last child of a last child: the next sibling of the nearest ancestor with one
-      {4, b, s2},          // a last child with children still hints past its subtree
-      {6, s2, nullptr},    // nothing follows
-      {1, &root, nullptr},
-      {99, nullptr, nullptr},
+      {3, a, b},         // next sibling
+      {5, c, s2},        // last child of a last child: the next sibling of the nearest ancestor with one
+      {4, b, s2},        // a last child with children still hints past its subtree
+      {6, s2, nullptr},  // nothing follows
+      {1, &root, nullptr}, {99, nullptr, nullptr},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.key);
@@ -181,8 +180,12 @@ TEST(GamedbElementTree, FindChildByIdIgnoresCaseInWindows1251) {
     std::string id;
     TLUElement* found;
   };
-  const Case cases[] = {{utf8ToCp1251("кНОПКА"), button}, {"START", other}, {"start", other},
-                        {"Inner", nullptr},                 {"", nullptr},    {"Star", nullptr}};
+  const Case cases[] = {{utf8ToCp1251("кНОПКА"), button},
+                        {"START", other},
+                        {"start", other},
+                        {"Inner", nullptr},
+                        {"", nullptr},
+                        {"Star", nullptr}};
   for (const Case& c : cases) EXPECT_EQ(TLUElement::FindChildById(screen, c.id), c.found) << c.id;
   EXPECT_EQ(TLUElement::FindChildById(nullptr, "Start"), nullptr);
 }
@@ -211,7 +214,8 @@ TEST(GamedbElementTree, HandlesAreStableAndStaleOnesFindNothing) {
 // the point lies in a 10 by 10 box at its position.
 class ProbeImage : public TLUImage {
  public:
-  ProbeImage(TLUElement* parent, const char* id, std::vector<std::string>& calls) : TLUImage(parent), calls_(calls) {
+  ProbeImage(TLUElement* parent, const char* id, std::vector<std::string>& calls)
+      : TLUImage(parent), calls_(calls) {
     Id = id;
   }
   void Render(int32_t layer, uint32_t tint, int32_t flag, double originX, double originY) override {
@@ -230,7 +234,7 @@ class ProbeImage : public TLUImage {
   std::vector<std::string>& calls_;
 };
 
-class TraversalTest : public ::testing::Test {
+class GamedbTraversal : public ::testing::Test {
  protected:
   void SetUp() override {
     screen->rX = 100;
@@ -250,7 +254,7 @@ class TraversalTest : public ::testing::Test {
   ProbeImage* inner = new ProbeImage(a, "D", calls);
 };
 
-TEST_F(TraversalTest, RenderVisitsVisibleChildrenInListOrderWithMovedOrigins) {
+TEST_F(GamedbTraversal, RenderVisitsVisibleChildrenInListOrderWithMovedOrigins) {
   screen->Render(0, 0xFFFFFFFFu, 7, 3.0, 4.0);
   EXPECT_EQ(calls, (std::vector<std::string>{"A L0 (103,54) f0 cffffffff", "D L0 (113.5,74) f0 cffffffff",
                                              "C L0 (103,54) f0 cffffffff"}));
@@ -258,7 +262,7 @@ TEST_F(TraversalTest, RenderVisitsVisibleChildrenInListOrderWithMovedOrigins) {
   EXPECT_TRUE(inner->mediaLoaded());
 }
 
-TEST_F(TraversalTest, RenderStopsOutsideTheLayerRange) {
+TEST_F(GamedbTraversal, RenderStopsOutsideTheLayerRange) {
   inner->SetOrder(2);
   screen->Render(3, 0xFFFFFFFFu, 0, 0, 0);
   EXPECT_TRUE(calls.empty());
@@ -268,7 +272,7 @@ TEST_F(TraversalTest, RenderStopsOutsideTheLayerRange) {
                                              "C L2 (100,50) f0 cffffffff"}));
 }
 
-TEST_F(TraversalTest, HitTestAsksLaterChildrenFirst) {
+TEST_F(GamedbTraversal, HitTestAsksLaterChildrenFirst) {
   // A at (10.5 -> 10, 20) and C at (8, 20) overlap at (12, 25) in screen coordinates.
   c->rX = 8;
   c->rY = 20;
@@ -280,7 +284,7 @@ TEST_F(TraversalTest, HitTestAsksLaterChildrenFirst) {
   EXPECT_EQ(calls, (std::vector<std::string>{"C at (12,25)", "B at (12,25)", "A at (12,25)", "D at (2,5)"}));
 }
 
-TEST_F(TraversalTest, HitTestHonoursTheMouseFlags) {
+TEST_F(GamedbTraversal, HitTestHonoursTheMouseFlags) {
   b->rX = 50;
   b->rY = 50;
   EXPECT_EQ(screen->ElementAt(0, 152, 102, 0, 0), nullptr);  // invisible B without MousedNotVis

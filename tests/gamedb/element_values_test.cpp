@@ -28,20 +28,38 @@ TEST(GamedbElementValues, ClassDefaults) {
     PropertyValue expected;
   };
   const Case cases[] = {
-      {"TLUImage", "hxDrawFx", int64_t{1284}}, {"TLUImage", "Scale", 1.0},        {"TLUImage", "ScaleX", 1.0},
-      {"TLUImage", "ScaleY", 1.0},              {"TLUImage", "hxColor", int64_t{0xFFFFFF}},
-      {"TLUImage", "hxTrans", int64_t{255}},    {"TLUImage", "Interpol", int64_t{1}},
-      {"TLUImage", "InterpolSc", int64_t{1}},   {"TLUImage", "Vis", int64_t{1}},  {"TLUImage", "Angle", 0.0},
-      {"TLUScreen", "hxDrawFx", int64_t{1}},    {"TLUScreen", "AutoInit", int64_t{1}},
-      {"TLUAnim", "hxDrawFx", int64_t{1}},      {"TLUExScreen", "Processing", int64_t{1}},
-      {"TLUText", "hxDrawFx", int64_t{1284}},   {"TLUText", "hxColor1", int64_t{0xFFFFFF}},
-      {"TLUText", "hxTrans1", int64_t{255}},    {"TLUText", "hxColor2", int64_t{0}},
-      {"TLUText", "hxTrans2", int64_t{0}},      {"TLUText", "SizeX", int64_t{100}},
-      {"TLUText", "SizeY", int64_t{100}},       {"TLUText", "Scale", 1.0},        {"TLUText", "PosHor", int64_t{0}},
-      {"TLUShape", "hxTrans", int64_t{255}},    {"TLUShape", "SizeX", int64_t{100}},
-      {"TLUShape", "ShapeType", int64_t{0}},    {"TLUImList", "Scale", 0.0},
-      {"TLUEffect", "hxColor", int64_t{0xFFFFFF}}, {"TLUEffect", "Vis", int64_t{1}},
-      {"TLUAnKey", "Count", int64_t{0}},        {"TLUDB", "Vis", int64_t{0}},     {"TLUDB", "CurKey", int64_t{0}},
+      {"TLUImage", "hxDrawFx", int64_t{1284}},
+      {"TLUImage", "Scale", 1.0},
+      {"TLUImage", "ScaleX", 1.0},
+      {"TLUImage", "ScaleY", 1.0},
+      {"TLUImage", "hxColor", int64_t{0xFFFFFF}},
+      {"TLUImage", "hxTrans", int64_t{255}},
+      {"TLUImage", "Interpol", int64_t{1}},
+      {"TLUImage", "InterpolSc", int64_t{1}},
+      {"TLUImage", "Vis", int64_t{1}},
+      {"TLUImage", "Angle", 0.0},
+      {"TLUScreen", "hxDrawFx", int64_t{1}},
+      {"TLUScreen", "AutoInit", int64_t{1}},
+      {"TLUAnim", "hxDrawFx", int64_t{1}},
+      {"TLUExScreen", "Processing", int64_t{1}},
+      {"TLUText", "hxDrawFx", int64_t{1284}},
+      {"TLUText", "hxColor1", int64_t{0xFFFFFF}},
+      {"TLUText", "hxTrans1", int64_t{255}},
+      {"TLUText", "hxColor2", int64_t{0}},
+      {"TLUText", "hxTrans2", int64_t{0}},
+      {"TLUText", "SizeX", int64_t{100}},
+      {"TLUText", "SizeY", int64_t{100}},
+      {"TLUText", "Scale", 1.0},
+      {"TLUText", "PosHor", int64_t{0}},
+      {"TLUShape", "hxTrans", int64_t{255}},
+      {"TLUShape", "SizeX", int64_t{100}},
+      {"TLUShape", "ShapeType", int64_t{0}},
+      {"TLUImList", "Scale", 0.0},
+      {"TLUEffect", "hxColor", int64_t{0xFFFFFF}},
+      {"TLUEffect", "Vis", int64_t{1}},
+      {"TLUAnKey", "Count", int64_t{0}},
+      {"TLUDB", "Vis", int64_t{0}},
+      {"TLUDB", "CurKey", int64_t{0}},
   };
   for (const Case& c : cases) {
     TLUDB root;
@@ -62,20 +80,28 @@ TEST(GamedbElementValues, IntegerKindsKeepTheirLowBits) {
     int64_t read;
   };
   const Case cases[] = {
-      {"TLUDB", "hxTransLev", 0x1FF, 0xFF},       {"TLUDB", "hxTransLev", 256, 0},
-      {"TLUDB", "hxTransLev", -1, 255},           {"TLUAnKey", "Count", 0x12345, 0x2345},
-      {"TLUAnKey", "Count", -1, 65535},           {"TLUImage", "hxDrawFx", -1, 4294967295},
-      {"TLUImage", "hxDrawFx", 0x1FFFFFFFF, 0xFFFFFFFF}, {"TLUImage", "Key", 0xFFFFFFFF, -1},
-      {"TLUImage", "Anim", 0x100000005, 5},       {"TLUImage", "Vis", 2, 1},
-      {"TLUImage", "Vis", 256, 0},                {"TLUImage", "PosHor", 2, 2},
-      {"TLUImage", "PosHor", 0x102, 2},           {"TLUShape", "ShapeType", 1, 1},
+      {"TLUDB", "hxTransLev", 0x1FF, 0xFF},
+      {"TLUDB", "hxTransLev", 256, 0},
+      {"TLUDB", "hxTransLev", -1, 255},
+      {"TLUAnKey", "Count", 0x12345, 0x2345},
+      {"TLUAnKey", "Count", -1, 65535},
+      {"TLUImage", "hxDrawFx", -1, 4294967295},
+      {"TLUImage", "hxDrawFx", 0x1FFFFFFFF, 0xFFFFFFFF},
+      {"TLUImage", "Key", 0xFFFFFFFF, -1},
+      {"TLUImage", "Anim", 0x100000005, 5},
+      {"TLUImage", "Vis", 2, 1},
+      {"TLUImage", "Vis", 256, 0},
+      {"TLUImage", "PosHor", 2, 2},
+      {"TLUImage", "PosHor", 0x102, 2},
+      {"TLUShape", "ShapeType", 1, 1},
       {"TLUText", "hxTrans2", 0x380, 0x80},
   };
   for (const Case& c : cases) {
     TLUDB root;
     TLUElement* element = make(root, c.className);
     ASSERT_TRUE(element->setProperty(c.property, c.written));
-    EXPECT_EQ(read(*element, c.property), PropertyValue{c.read}) << c.className << "." << c.property << " := " << c.written;
+    EXPECT_EQ(read(*element, c.property), PropertyValue{c.read})
+        << c.className << "." << c.property << " := " << c.written;
   }
 }
 
@@ -84,7 +110,8 @@ TEST(GamedbElementValues, XAndYRoundTheRealPositionHalvesToEven) {
     double real;
     int64_t whole;
   };
-  const Case cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4999, 2}, {0.5, 0}, {1e12, 2147483647}};
+  const Case cases[] = {{2.5, 2},    {3.5, 4}, {-2.5, -2},        {-3.5, -4},
+                        {2.4999, 2}, {0.5, 0}, {1e12, 2147483647}};
   TLUDB root;
   auto* image = new TLUImage(new TLUScreen(&root));
   for (const Case& c : cases) {
@@ -145,7 +172,7 @@ TEST(GamedbElementValues, ImageListCellSizeFollowsTheGrid) {
   EXPECT_EQ(list->ElWidth, 0);
 }
 
-class HookTest : public ::testing::Test {
+class GamedbHooks : public ::testing::Test {
  protected:
   void SetUp() override {
     previousScript = setScriptPrepareHook([this](std::string_view raw) {
@@ -166,7 +193,7 @@ class HookTest : public ::testing::Test {
   MediaNameHook previousMedia;
 };
 
-TEST_F(HookTest, SettingAScriptPreparesItOnce) {
+TEST_F(GamedbHooks, SettingAScriptPreparesItOnce) {
   TLUDB root;
   auto* image = new TLUImage(new TLUScreen(&root));
   image->setProperty("exMouseDown", std::string("X := 1;"));
@@ -186,7 +213,7 @@ TEST(GamedbElementValues, WithoutAHookThePreparedTextIsTheRawText) {
   EXPECT_EQ(anim->exStart.prepared, "Pos := 0;");
 }
 
-TEST_F(HookTest, MediaNamesAreResolvedOnSetAndOnLoadMedia) {
+TEST_F(GamedbHooks, MediaNamesAreResolvedOnSetAndOnLoadMedia) {
   TLUDB root;
   auto* screen = new TLUScreen(&root);
   screen->Id = "S";

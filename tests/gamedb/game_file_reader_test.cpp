@@ -59,7 +59,8 @@ TEST(GamedbReader, LaterRealPositionWinsOverTheWholeOne) {
   for (int i = 14; i <= 23; ++i) values += str("");
   values += i32(1) + i32(0) + i32(0) + i32(4) + f64(3.5) + f64(-1.5);
   TLUDB root;
-  root.LoadFromData(record("TLUDB", 0, "", {record("TLUScreen", 0, "", {record("TLUImage", 30, values)})}), true);
+  root.LoadFromData(record("TLUDB", 0, "", {record("TLUScreen", 0, "", {record("TLUImage", 30, values)})}),
+                    true);
   auto* image = static_cast<TLUImage*>(root.children()[0]->children()[0]);
   EXPECT_EQ(image->rX, 3.5);
   EXPECT_EQ(image->rY, -1.5);
@@ -101,8 +102,9 @@ TEST(GamedbReader, DisallowedChildIsSkippedWithItsSubtree) {
 TEST(GamedbReader, ShapesNest) {
   TLUDB root;
   const std::string inner = record("TLUShape", 5, base(3, "Inner"), {record("TLUImage", 5, base(4, "Pic"))});
-  root.LoadFromData(
-      record("TLUDB", 0, "", {record("TLUScreen", 0, "", {record("TLUShape", 5, base(2, "Outer"), {inner})})}), true);
+  root.LoadFromData(record("TLUDB", 0, "",
+                           {record("TLUScreen", 0, "", {record("TLUShape", 5, base(2, "Outer"), {inner})})}),
+                    true);
   TLUElement* found = root.FindByKey(4);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->parent()->Id, "Inner");
@@ -142,8 +144,9 @@ TEST(GamedbReader, MoreValuesThanListedKeepTheListedOnesAndStopTheRecord) {
 
 TEST(GamedbReader, KeysAreNumberedAfterTheSubtreeWhenNotKept) {
   TLUDB root;
-  const std::string screen1 = record("TLUScreen", 5, base(900, "S1"),
-                                     {record("TLUImage", 5, base(901, "A")), record("TLUImage", 5, base(902, "B"))});
+  const std::string screen1 =
+      record("TLUScreen", 5, base(900, "S1"),
+             {record("TLUImage", 5, base(901, "A")), record("TLUImage", 5, base(902, "B"))});
   const std::string screen2 = record("TLUScreen", 5, base(903, "S2"));
   root.LoadFromData(record("TLUDB", 6, base(904, "Game") + i32(100), {screen1, screen2}), false);
   EXPECT_EQ(root.FindByKey(101)->Id, "A");
@@ -198,14 +201,16 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"value cut off", record("TLUDB", 3, i32(5) + str("G") + "\x01\x02"), 22, "value of X", 1},
         DamageCase{"class name cut off", std::string("\x09\x00\x00\x00TLU", 7), 0, "class name", 1},
         DamageCase{"value count cut off", str("TLUDB") + "\x01", 9, "value count", 1},
-        DamageCase{"negative value count", record("TLUDB", -4, "", {kGoodScreen}), 0, "negative value count", 2},
-        DamageCase{"child past the end", record("TLUDB", 0, "", {kGoodScreen}) + i32(50) + "TLU", 13 + 4 +
-                   kGoodScreen.size(), "child record is cut off", 2},
-        DamageCase{"child too short for its tag", record("TLUDB", 0, "", {std::string("\x09\x00\x00\x00TLU", 7)}),
-                   17, "too short to name its class", 1},
-        DamageCase{"damage inside a child", record("TLUDB", 0, "", {record("TLUScreen", 2, i32(1) + i32(-1)),
-                                                                    kGoodScreen}),
-                   17 + 21, "text of Id", 3}),
+        DamageCase{"negative value count", record("TLUDB", -4, "", {kGoodScreen}), 0, "negative value count",
+                   2},
+        DamageCase{"child past the end", record("TLUDB", 0, "", {kGoodScreen}) + i32(50) + "TLU",
+                   13 + 4 + kGoodScreen.size(), "child record is cut off", 2},
+        DamageCase{"child too short for its tag",
+                   record("TLUDB", 0, "", {std::string("\x09\x00\x00\x00TLU", 7)}), 17,
+                   "too short to name its class", 1},
+        DamageCase{"damage inside a child",
+                   record("TLUDB", 0, "", {record("TLUScreen", 2, i32(1) + i32(-1)), kGoodScreen}), 17 + 21,
+                   "text of Id", 3}),
     [](const ::testing::TestParamInfo<DamageCase>& param) {
       std::string name = param.param.what;
       for (char& ch : name) {
@@ -221,7 +226,8 @@ std::string nestedImages(int levels) {
   std::string inner = record("TLUImage", 5, base(levels + 1, "Deepest"));
   size_t size = inner.size();
   for (int i = 0; i < levels; ++i) {
-    const std::string header = str("TLUImage") + i32(5) + base(i + 1, "Level") + i32(static_cast<int32_t>(size));
+    const std::string header =
+        str("TLUImage") + i32(5) + base(i + 1, "Level") + i32(static_cast<int32_t>(size));
     headers.push_back(header);
     size += header.size();
   }

@@ -69,7 +69,8 @@ TEST(GamedbHostileFile, RandomBytes) {
     std::string data(length(random), '\0');
     for (char& c : data) c = static_cast<char>(byte(random));
     // Plausible starts make the reader go deeper than pure noise would.
-    if (round % 2 == 0 && data.size() > 13) data.replace(0, 13, std::string("\x05\x00\x00\x00TLUDB\x03\x00\x00\x00", 13));
+    if (round % 2 == 0 && data.size() > 13)
+      data.replace(0, 13, std::string("\x05\x00\x00\x00TLUDB\x03\x00\x00\x00", 13));
     loadAndRoundTrip(data);
     if (::testing::Test::HasFailure()) break;
   }

@@ -1,6 +1,8 @@
 // The JSON form of game files: the sample survives dump and pack byte for byte and reads back as its source;
 // values JSON cannot carry plainly (texts outside Windows-1251's round trip, non-finite floats, ordinals
 // outside their names, surplus values) are kept exactly; the packer names the place of each fault.
+#include "gamedb/luf_json.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 #include "base/text_encoding.h"
 #include "gamedb/elements.h"
-#include "gamedb/luf_json.h"
 #include "record_builder.h"
 #include "sample_game.h"
 
@@ -60,13 +61,13 @@ TEST(LufJson, ValuesThatJsonCannotCarryPlainlyRoundTrip) {
   double nan = std::numeric_limits<double>::quiet_NaN();
   double infinity = -std::numeric_limits<double>::infinity();
   // A text value with the one byte Windows-1251 leaves unassigned, a class name in Cyrillic.
-  std::string image = base(3, std::string("a\x98z", 3)) + str("") + i32(-1) + i32(7) + i32(1) + f64(nan) +
-                      f64(infinity);
+  std::string image =
+      base(3, std::string("a\x98z", 3)) + str("") + i32(-1) + i32(7) + i32(1) + f64(nan) + f64(infinity);
   std::string shape = base(4, "Sh") + i32(1) + i32(2) + i32(300);
-  const std::string data = record(
-      "TLUDB", 5, base(1, "G", 0, 0, false),
-      {record("TLUScreen", 5, base(2, "S"),
-              {record("TLUImage", 11, image), record("TLUShape", 8, shape), record(utf8ToCp1251("Экран"), 0, "")})});
+  const std::string data = record("TLUDB", 5, base(1, "G", 0, 0, false),
+                                  {record("TLUScreen", 5, base(2, "S"),
+                                          {record("TLUImage", 11, image), record("TLUShape", 8, shape),
+                                           record(utf8ToCp1251("Экран"), 0, "")})});
   std::vector<std::string> problems;
   const LufJson json = gameFileToJson(data, &problems);
   EXPECT_TRUE(problems.empty());
@@ -78,25 +79,32 @@ TEST(LufJson, ValuesThatJsonCannotCarryPlainlyRoundTrip) {
   EXPECT_EQ(props["PosVert"], "pvCenter");
   EXPECT_TRUE(props["Scale"].is_object());
   EXPECT_EQ(screen["children"][1]["properties"]["hxTrans"], 300);
-  EXPECT_EQ(screen["children"][2]["raw"].get<std::string>().substr(0, 8), "05000000");  // five Windows-1251 bytes
+  EXPECT_EQ(screen["children"][2]["raw"].get<std::string>().substr(0, 8),
+            "05000000");  // five Windows-1251 bytes
   EXPECT_EQ(pack(LufJson::parse(json.dump())), data);
 }
 
 TEST(LufJson, FloatsReadBackToTheSameDouble) {
   const double values[] = {0.1, -0.0, 1e-310, 123456789.123456789, 5e300, 3.5};
   for (double value : values) {
-    const std::string data = record("TLUDB", 0, "", {record("TLUScreen", 0, "", {record(
-                                                         "TLUShape", 31, base(1, "S") + i32(0) + i32(0) + i32(0) +
-                                                                             i32(0) + std::string(10 * 4, '\0') +
-                                                                             i32(1) + i32(0) + i32(0) + f64(value))})});
+    const std::string data =
+        record("TLUDB", 0, "",
+               {record("TLUScreen", 0, "",
+                       {record("TLUShape", 31,
+                               base(1, "S") + i32(0) + i32(0) + i32(0) + i32(0) + std::string(10 * 4, '\0') +
+                                   i32(1) + i32(0) + i32(0) + f64(value))})});
     const std::string again = pack(LufJson::parse(gameFileToJson(data).dump()));
     EXPECT_EQ(again, data) << value;
   }
 }
 
 TEST(LufJson, SurplusValuesAndDamageAreKeptAsHex) {
-  const std::string data = record("TLUDB", 0, "", {record("TLUAnim", 0, "", {record(
-      "TLUAnKey", 10, base(1, "K") + i32(1) + i32(0) + i32(0) + i32(99) + i32(98))})}) + "\x01\x02";
+  const std::string data =
+      record(
+          "TLUDB", 0, "",
+          {record("TLUAnim", 0, "",
+                  {record("TLUAnKey", 10, base(1, "K") + i32(1) + i32(0) + i32(0) + i32(99) + i32(98))})}) +
+      "\x01\x02";
   std::vector<std::string> problems;
   const LufJson json = gameFileToJson(data, &problems);
   ASSERT_EQ(problems.size(), 2u);

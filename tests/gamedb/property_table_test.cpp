@@ -21,27 +21,48 @@ struct ExpectedList {
 // The game-file layout of each class, in registration order.
 const ExpectedList kExpectedLists[] = {
     {"TLUDB", 33,
-     "Key:I Id:S X:I Y:I Vis:B CurKey:I InitScreen:I exVarRS:S exInit:S exAfterLoad:S exMouseDown:S exMouseUp:S exUpdate:S exProcess:S FileRS:S FileFonts:S hxTransLev:Y DefLang:S Lang:S LoadingScreen:I NotSave:B exLoadImProcess:S IniFile:S SoundFile:S exKeyDown:S exExit:S exMouseMove:S MaxMem:I exCheat:S Cheats:S SaveErr:B exSetScreen:S AlwaysLoadIm:B"},
+     "Key:I Id:S X:I Y:I Vis:B CurKey:I InitScreen:I exVarRS:S exInit:S exAfterLoad:S exMouseDown:S "
+     "exMouseUp:S exUpdate:S exProcess:S FileRS:S FileFonts:S hxTransLev:Y DefLang:S Lang:S LoadingScreen:I "
+     "NotSave:B exLoadImProcess:S IniFile:S SoundFile:S exKeyDown:S exExit:S exMouseMove:S MaxMem:I "
+     "exCheat:S Cheats:S SaveErr:B exSetScreen:S AlwaysLoadIm:B"},
     {"TLUScreen", 23,
-     "Key:I Id:S X:I Y:I Vis:B ImBack:S SizeX:I SizeY:I hxDrawFx:C Agro:I Modal:B exInit:S exAfterLoad:S exUpdate:S exProcess:S Order:I exVarRS:S exShow:S Tag:S AllwaysLoad:B NotSave:B exRender:S AutoInit:B"},
+     "Key:I Id:S X:I Y:I Vis:B ImBack:S SizeX:I SizeY:I hxDrawFx:C Agro:I Modal:B exInit:S exAfterLoad:S "
+     "exUpdate:S exProcess:S Order:I exVarRS:S exShow:S Tag:S AllwaysLoad:B NotSave:B exRender:S AutoInit:B"},
     {"TLUImage", 38,
-     "Key:I Id:S X:I Y:I Vis:B imImage:S hxDrawFx:C PosHor:TLUPosHor PosVert:TLUPosVert Scale:X Angle:X hxColor:C hxTrans:Y MousedNotVis:B exVarRS:S exInit:S exAfterLoad:S exMouseIn:S exMouseOut:S exMouseMove:S exMouseDown:S exMouseUp:S exUpdate:S exProcess:S MousedVis:B Anim:I NoMsDURA:B Order:I rX:R rY:R ScaleX:X ScaleY:X Interpol:B InterpolSc:B MsKeep:B Tag:S TextId:S NotSave:B"},
+     "Key:I Id:S X:I Y:I Vis:B imImage:S hxDrawFx:C PosHor:TLUPosHor PosVert:TLUPosVert Scale:X Angle:X "
+     "hxColor:C hxTrans:Y MousedNotVis:B exVarRS:S exInit:S exAfterLoad:S exMouseIn:S exMouseOut:S "
+     "exMouseMove:S exMouseDown:S exMouseUp:S exUpdate:S exProcess:S MousedVis:B Anim:I NoMsDURA:B Order:I "
+     "rX:R rY:R ScaleX:X ScaleY:X Interpol:B InterpolSc:B MsKeep:B Tag:S TextId:S NotSave:B"},
     {"TLUExScreen", 23,
-     "Key:I Id:S X:I Y:I Vis:B PosHor:TLUPosHor PosVert:TLUPosVert obScreen:I exVarRS:S exInit:S exAfterLoad:S exMouseIn:S exMouseOut:S exMouseMove:S exMouseDown:S exMouseUp:S exUpdate:S exProcess:S Modal:B exShow:S Tag:S NotSave:B Processing:B"},
+     "Key:I Id:S X:I Y:I Vis:B PosHor:TLUPosHor PosVert:TLUPosVert obScreen:I exVarRS:S exInit:S "
+     "exAfterLoad:S exMouseIn:S exMouseOut:S exMouseMove:S exMouseDown:S exMouseUp:S exUpdate:S exProcess:S "
+     "Modal:B exShow:S Tag:S NotSave:B Processing:B"},
     {"TLUAnim", 28,
-     "Key:I Id:S X:I Y:I Vis:B ImBack:S SizeX:I SizeY:I hxDrawFx:C Agro:I Modal:B Pos:I Morph:B Rep:B ShowAn:B Active:B exStop:S exStart:S exAnim:S exInit:S exUpdate:S Order:I Angle:X exVarRS:S Interpol:B Tag:S NotSave:B exProcess:S"},
-    {"TLUAnKey", 8,
-     "Key:I Id:S X:I Y:I Vis:B Count:W Morph:B NotSave:B"},
+     "Key:I Id:S X:I Y:I Vis:B ImBack:S SizeX:I SizeY:I hxDrawFx:C Agro:I Modal:B Pos:I Morph:B Rep:B "
+     "ShowAn:B Active:B exStop:S exStart:S exAnim:S exInit:S exUpdate:S Order:I Angle:X exVarRS:S Interpol:B "
+     "Tag:S NotSave:B exProcess:S"},
+    {"TLUAnKey", 8, "Key:I Id:S X:I Y:I Vis:B Count:W Morph:B NotSave:B"},
     {"TLUExAnim", 14,
-     "Key:I Id:S X:I Y:I Vis:B PosHor:TLUPosHor PosVert:TLUPosVert obAnim:I Pos:I Rep:B Active:B exVarRS:S Tag:S NotSave:B"},
+     "Key:I Id:S X:I Y:I Vis:B PosHor:TLUPosHor PosVert:TLUPosVert obAnim:I Pos:I Rep:B Active:B exVarRS:S "
+     "Tag:S NotSave:B"},
     {"TLUEffect", 18,
-     "Key:I Id:S X:I Y:I Vis:B EffectFN:S DAnim:R Active:B exInit:S exAfterLoad:S exUpdate:S exProcess:S hxColor:C Order:I exVarRS:S Tag:S NotSave:B exStart:S"},
+     "Key:I Id:S X:I Y:I Vis:B EffectFN:S DAnim:R Active:B exInit:S exAfterLoad:S exUpdate:S exProcess:S "
+     "hxColor:C Order:I exVarRS:S Tag:S NotSave:B exStart:S"},
     {"TLUImList", 25,
-     "Key:I Id:S X:I Y:I Vis:B RowCount:I ColCount:I Space:I ScrollPos:I SizeX:I SizeY:I ElWidth:I ElHeight:I Scale:R exInit:S exAfterLoad:S exUpdate:S exProcess:S Order:I exVarRS:S Tag:S NotSave:B exMouseIn:S exMouseOut:S exMouseDown:S"},
+     "Key:I Id:S X:I Y:I Vis:B RowCount:I ColCount:I Space:I ScrollPos:I SizeX:I SizeY:I ElWidth:I "
+     "ElHeight:I Scale:R exInit:S exAfterLoad:S exUpdate:S exProcess:S Order:I exVarRS:S Tag:S NotSave:B "
+     "exMouseIn:S exMouseOut:S exMouseDown:S"},
     {"TLUShape", 33,
-     "Key:I Id:S X:I Y:I Vis:B hxDrawFx:C hxColor:C hxTrans:Y MousedNotVis:B exVarRS:S exInit:S exAfterLoad:S exMouseIn:S exMouseOut:S exMouseMove:S exMouseDown:S exMouseUp:S exUpdate:S exProcess:S MousedVis:B NoMsDURA:B Order:I rX:R rY:R SizeX:I SizeY:I Tag:S NotSave:B Crop:B ShapeType:TLUShapeType Par1:R Par2:R Par3:R"},
+     "Key:I Id:S X:I Y:I Vis:B hxDrawFx:C hxColor:C hxTrans:Y MousedNotVis:B exVarRS:S exInit:S "
+     "exAfterLoad:S exMouseIn:S exMouseOut:S exMouseMove:S exMouseDown:S exMouseUp:S exUpdate:S exProcess:S "
+     "MousedVis:B NoMsDURA:B Order:I rX:R rY:R SizeX:I SizeY:I Tag:S NotSave:B Crop:B ShapeType:TLUShapeType "
+     "Par1:R Par2:R Par3:R"},
     {"TLUText", 44,
-     "Key:I Id:S X:I Y:I Vis:B hxDrawFx:C hxColor1:C hxTrans1:Y hxColor2:C hxTrans2:Y MousedNotVis:B exVarRS:S exInit:S exAfterLoad:S exMouseIn:S exMouseOut:S exMouseMove:S exMouseDown:S exMouseUp:S exUpdate:S exProcess:S MousedVis:B NoMsDURA:B Order:I rX:R rY:R SizeX:I SizeY:I Font:S PosHor:TLUPosHor PosVert:TLUPosVert TextId:S AutoEnter:B EnEnter:B AutoScale:B Interval:R Text:S Scale:R Tag:S NotSave:B hxShadColor:C Emboss:B Shadow:B Uni:B"},
+     "Key:I Id:S X:I Y:I Vis:B hxDrawFx:C hxColor1:C hxTrans1:Y hxColor2:C hxTrans2:Y MousedNotVis:B "
+     "exVarRS:S exInit:S exAfterLoad:S exMouseIn:S exMouseOut:S exMouseMove:S exMouseDown:S exMouseUp:S "
+     "exUpdate:S exProcess:S MousedVis:B NoMsDURA:B Order:I rX:R rY:R SizeX:I SizeY:I Font:S "
+     "PosHor:TLUPosHor PosVert:TLUPosVert TextId:S AutoEnter:B EnEnter:B AutoScale:B Interval:R Text:S "
+     "Scale:R Tag:S NotSave:B hxShadColor:C Emboss:B Shadow:B Uni:B"},
 };
 
 std::vector<std::pair<std::string, std::string>> splitRows(const char* rows) {
@@ -137,7 +158,7 @@ TEST(GamedbClassRegistry, ShortNamesAndLookup) {
     const char* className;  // nullptr: none
   };
   const Case cases[] = {{"Image", "TLUImage"}, {"image", "TLUImage"}, {"EXSCREEN", "TLUExScreen"},
-                        {"db", "TLUDB"},       {"TLUImage", nullptr},  {"Element", nullptr}};
+                        {"db", "TLUDB"},       {"TLUImage", nullptr}, {"Element", nullptr}};
   for (const Case& c : cases) {
     const ElementClass* cls = findElementClassByShortName(c.shortName);
     if (c.className == nullptr) {

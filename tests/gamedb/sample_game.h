@@ -2,10 +2,10 @@
 // that need a realistic game file.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "gamedb/luf_json.h"
 
