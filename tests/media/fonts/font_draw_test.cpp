@@ -217,6 +217,13 @@ TEST_F(FontDraw, UnloadedFontDrawsNothing) {
   for (int x = 95; x < 120; ++x) EXPECT_TRUE(colorNear(picture.at(x, 105), kGrey, 0)) << x;
 }
 
+TEST_F(FontDraw, DeviceFinaliseFreesEveryFont) {
+  ASSERT_EQ(fonts_->count(), 1);
+  headless_->device->finalize();
+  EXPECT_EQ(fonts_->count(), 0);
+  EXPECT_EQ(fonts_->FindFont("blocks"), nullptr);
+}
+
 TEST_F(FontDraw, RasterizedFontDrawsInsideItsCells) {
   const char* dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   if (!std::filesystem::exists(dejavu)) GTEST_SKIP() << "DejaVu fonts are not installed";
