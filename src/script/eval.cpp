@@ -23,6 +23,13 @@ constexpr TokenSet kLevelOperators[] = {
 };
 constexpr int kPrefixLevel = static_cast<int>(std::size(kLevelOperators));
 
+// The precedence level of a binary operator, or -1 for any other token.
+int operatorLevel(int code) {
+  for (int level = 0; level < kPrefixLevel; ++level)
+    if (inTokenSet(kLevelOperators[level], code)) return level;
+  return -1;
+}
+
 bool parseNumberToken(std::string_view token, ScriptValue& out) {
   std::string text(token);
   size_t dots = 0, commas = 0;
@@ -77,15 +84,14 @@ bool TScriptor::Impl::evaluate(Span text, VarRecord& result) {
   return ok;
 }
 
-// level n -> level n+1 { op level n+1 }
-void TScriptor::Impl::parseLevel(int level, VarRecord& result) {
-  if (level == kPrefixLevel) {
-    parsePrefix(result);
-    return;
-  }
-  parseLevel(level + 1, result);
-  while (!failed() && inTokenSet(kLevelOperators[level], code())) {
+// level n -> prefix { op(level >= n) level(op)+1 }: precedence climbing over the table above, which reads
+// the same as one function per level with left-associative loops.
+void TScriptor::Impl::parseLevel(int minLevel, VarRecord& result) {
+  parsePrefix(result);
+  while (!failed()) {
     const int op = code();
+    const int level = operatorLevel(op);
+    if (level < minLevel) return;
     advance();
     VarRecord right;
     parseLevel(level + 1, right);

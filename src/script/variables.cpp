@@ -68,8 +68,11 @@ void TVarList::Clear() {
 int TVarList::IndexOf(std::string_view name) const {
   // Small lists are faster to scan than to hash.
   if (records_.size() <= kIndexThreshold) {
-    for (size_t i = 0; i < records_.size(); ++i)
-      if (records_[i].name == name) return static_cast<int>(i);
+    for (size_t i = 0; i < records_.size(); ++i) {
+      const std::string& candidate = records_[i].name;
+      if (candidate.size() == name.size() && (name.empty() || candidate[0] == name[0]) && candidate == name)
+        return static_cast<int>(i);
+    }
     return -1;
   }
   const auto it = index_.find(std::string(name));
