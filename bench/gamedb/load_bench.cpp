@@ -2,6 +2,7 @@
 // a generated game of 100,000 elements of mixed classes with short scripts in their script properties.
 // Reports elements per second and the process's peak resident memory (VmHWM) as counters.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <fstream>
 #include <string>
@@ -92,11 +93,12 @@ size_t countElements(const TLUElement& e) {
   return n;
 }
 
-double peakResidentKiB() {
+// A "VmHWM" (peak) line of /proc/self/status, in KiB.
+double residentKiB(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
+    if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1));
   }
   return 0;
 }
@@ -104,9 +106,12 @@ double peakResidentKiB() {
 void BM_LoadGeneratedGame(benchmark::State& state) {
   static const std::string data = generateGame();
   size_t elements = 0;
+  double treeBytes = 0;
   for (auto _ : state) {
+    const size_t before = mallinfo2().uordblks;
     TLUDB root;
     root.LoadFromData(data, false);
+    treeBytes = static_cast<double>(mallinfo2().uordblks - before);
     elements = countElements(root);
     benchmark::DoNotOptimize(root.CurKey);
   }
@@ -114,9 +119,11 @@ void BM_LoadGeneratedGame(benchmark::State& state) {
   state.counters["elements/s"] =
       benchmark::Counter(static_cast<double>(elements), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["file_MiB"] = static_cast<double>(data.size()) / (1024.0 * 1024.0);
-  state.counters["peak_RSS_MiB"] = peakResidentKiB() / 1024.0;
+  state.counters["tree_heap_MiB"] = treeBytes / (1024.0 * 1024.0);  // heap held by the loaded tree
+  state.counters["peak_RSS_MiB"] = residentKiB("VmHWM") / 1024.0;
 }
-BENCHMARK(BM_LoadGeneratedGame)->Unit(benchmark::kMillisecond);
+// Real time: freeing and touching memory are part of loading a game.
+BENCHMARK(BM_LoadGeneratedGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
