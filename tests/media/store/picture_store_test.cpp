@@ -134,6 +134,16 @@ TEST_F(MediaPictureStore, MissingOrDamagedPicturesFailOnceWithALogLine) {
   EXPECT_EQ(store.GetImage(nullptr), nullptr);
 }
 
+TEST_F(MediaPictureStore, DescriptionAskingForTooManyFramesFailsWithALogLine) {
+  folder.write("grid.png", testing::writePngRgba(Bitmap(200, 200, makeColor(5, 5, 5))));
+  folder.write("grid.an", "100\n100\n");  // 10000 frames, each its own texture
+  LogCapture log;
+  TLUIm* grid = store.AcquireImage("grid.png", false);
+  EXPECT_TRUE(grid->failed);
+  EXPECT_EQ(images.count(), 0);
+  EXPECT_TRUE(log.contains("grid.png")) << log.text();
+}
+
 TEST_F(MediaPictureStore, PicturesFallBackToTheArchive) {
   const Bitmap picture = testing::makeTestPicture(8, 4, true);
   ArchiveWriter writer;
