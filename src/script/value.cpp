@@ -150,7 +150,8 @@ std::string formatFloatGeneral(double value) {
 
 std::string formatDateValue(double days) {
   if (!std::isfinite(days) || std::fabs(days) > 1e9) return formatFloatGeneral(days);
-  const double whole = std::floor(days);
+  // The whole part names the day, truncated toward zero as the date built-ins do before the epoch.
+  const double whole = std::trunc(days);
   int64_t year = 0;
   unsigned month = 0, day = 0;
   civilFromDays(static_cast<int64_t>(whole), year, month, day);

@@ -55,6 +55,8 @@ TEST(ScriptValue, ToTextAndBoolean) {
       {ScriptValue::real(123456.0), "123456"}, {ScriptValue::real(-0.25), "-0.25"},
       {ScriptValue(), ""},                  {ScriptValue::boolean(true), "True"},
       {ScriptValue::date(2.75), "01.01.1900 18:00:00"}, {ScriptValue::date(0), "30.12.1899"},
+      // Before the epoch the whole part still names the day and the fraction the time of day.
+      {ScriptValue::date(-1.25), "29.12.1899 6:00:00"}, {ScriptValue::date(-2.0), "28.12.1899"},
       {ScriptValue::wideInteger(int64_t{1} << 40), "1099511627776"},
   };
   for (const auto& c : texts) EXPECT_EQ(c.value.toText(), c.text) << describeValue(c.value);
