@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "script/expr_tree.h"
 #include "script/scriptor_impl.h"
 #include "script/value_ops.h"
 
@@ -23,8 +24,14 @@ constexpr TokenSet kLevelOperators[] = {
 };
 constexpr int kPrefixLevel = static_cast<int>(std::size(kLevelOperators));
 
+std::string operandTypesMessage(int op) {
+  return std::string("Invalid operand types for \"") + kTokenTexts[static_cast<size_t>(op)] + "\"";
+}
+
+}  // namespace
+
 // The precedence level of a binary operator, or -1 for any other token.
-int operatorLevel(int code) {
+int binaryOperatorLevel(int code) {
   for (int level = 0; level < kPrefixLevel; ++level)
     if (inTokenSet(kLevelOperators[level], code)) return level;
   return -1;
@@ -56,14 +63,9 @@ bool parseNumberToken(std::string_view token, ScriptValue& out) {
   return true;
 }
 
-std::string operandTypesMessage(int op) {
-  return std::string("Invalid operand types for \"") + kTokenTexts[static_cast<size_t>(op)] + "\"";
-}
-
-}  // namespace
-
 bool TScriptor::Impl::evaluate(Span text, VarRecord& result) {
   result.value.clear();
+  if (evaluateTree(text, result)) return true;
   const Span savedExpr = expr;
   const Token* savedPos = exprPos;
   const Token* savedCurrent = current;
@@ -90,7 +92,7 @@ void TScriptor::Impl::parseLevel(int minLevel, VarRecord& result) {
   parsePrefix(result);
   while (!failed()) {
     const int op = code();
-    const int level = operatorLevel(op);
+    const int level = binaryOperatorLevel(op);
     if (level < minLevel) return;
     advance();
     VarRecord right;

@@ -23,6 +23,7 @@ bool TFuncList::RegisterFunction(std::string_view name, NativeFunc routine) {
       entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(it->second));
       index_.clear();
       for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].name, i);
+      version_ = nextNameSetVersion();
     }
     return true;
   }
@@ -30,18 +31,35 @@ bool TFuncList::RegisterFunction(std::string_view name, NativeFunc routine) {
   if (!routine) return true;  // removing a name that is not there changes nothing
   index_.emplace(key, entries_.size());
   entries_.push_back(Entry{key, std::move(routine)});
+  version_ = nextNameSetVersion();
   return true;
 }
 
 const NativeFunc* TFuncList::Find(std::string_view upperName) const {
   if (entries_.empty()) return nullptr;
-  const auto it = index_.find(std::string(upperName));
+  const auto it = index_.find(upperName);
   return it == index_.end() ? nullptr : &entries_[it->second].routine;
+}
+
+TFuncList::TFuncList(TFuncList&& other) noexcept
+    : entries_(std::move(other.entries_)), index_(std::move(other.index_)), version_(other.version_) {
+  other.Clear();
+}
+
+TFuncList& TFuncList::operator=(TFuncList&& other) noexcept {
+  if (this != &other) {
+    entries_ = std::move(other.entries_);
+    index_ = std::move(other.index_);
+    version_ = nextNameSetVersion();
+    other.Clear();
+  }
+  return *this;
 }
 
 void TFuncList::Clear() {
   entries_.clear();
   index_.clear();
+  version_ = nextNameSetVersion();
 }
 
 }  // namespace lu

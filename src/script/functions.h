@@ -37,10 +37,19 @@ class TFuncList {
   int Count() const { return static_cast<int>(entries_.size()); }
   const std::vector<Entry>& Entries() const { return entries_; }
   void Clear();
+  // Changes whenever a name is added or removed (see nextNameSetVersion).
+  uint64_t Version() const { return version_; }
+
+  TFuncList() = default;
+  TFuncList(const TFuncList&) = default;
+  TFuncList& operator=(const TFuncList&) = default;
+  TFuncList(TFuncList&& other) noexcept;
+  TFuncList& operator=(TFuncList&& other) noexcept;
 
  private:
   std::vector<Entry> entries_;
-  std::unordered_map<std::string, size_t> index_;
+  NameMap<size_t> index_;
+  uint64_t version_ = nextNameSetVersion();
 };
 
 }  // namespace lu

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,9 @@ void appendTokenText(std::string& out, int code, std::string_view text);
 struct Token {
   uint8_t code = tkEnd;
   std::string text;
+  // What the interpreter derived from the text starting here (parsed expressions, lookups), built on first
+  // use and owned by the token so that it lives exactly as long as the compiled text; never part of the text.
+  mutable std::shared_ptr<void> derived;
 };
 
 // Reads the token at a 0-based byte offset and moves past it; code 0 and an empty text at the end of the text

@@ -228,6 +228,7 @@ std::string TScriptor::Prepare(std::string_view source) {
   impl_->resetErrors();
   procedures_.clear();
   impl_->procBodies.clear();
+  ++impl_->procVersion;
   std::string compiled;
   if (source.find(kTokenMark) != std::string_view::npos) {
     compiled.assign(source);
@@ -248,6 +249,7 @@ bool TScriptor::Execute(std::string_view program) {
   impl_->resetErrors();
   procedures_.clear();
   impl_->procBodies.clear();
+  ++impl_->procVersion;
   const CompiledPtr text = impl_->parse(program);
   const Span all = spanOf(text);
   // Declarations kept at the front of a prepared program.
@@ -328,6 +330,7 @@ bool TScriptor::Impl::registerDeclaration(Span header, Span body, std::string* d
   }
   procBodies.push_back(parse(record.body));
   s.procedures_.push_back(std::move(record));
+  ++procVersion;
   return true;
 }
 

@@ -26,6 +26,9 @@ struct Span {
   size_t size() const { return static_cast<size_t>(end - begin); }
 };
 
+struct ExprNode;
+struct ExprTree;
+
 // The messages written more than once.
 inline constexpr const char* kErrorInExpression = "Error in expression";
 
@@ -48,6 +51,9 @@ struct TScriptor::Impl {
   std::vector<CompiledPtr> procBodies;  // parallel to s.procedures_
 
   std::unordered_map<std::string, CompiledPtr> cache;
+  // Changes whenever the procedure table does, so that cached name checks know when to look again.
+  uint64_t procVersion = 1;
+  std::string elementName;  // scratch for array element names
 
   // --- scriptor.cpp ---
   CompiledPtr parse(std::string_view compiled);
@@ -75,6 +81,17 @@ struct TScriptor::Impl {
   void readConstant(const Token& token, VarRecord& result);
   void applyBinary(int op, VarRecord& left, VarRecord& right);
   ScriptValue resolveLanguageKey(ScriptValue value);
+
+  // --- fast_eval.cpp ---
+  // Evaluates through the expression's parsed form; false (nothing raised, nothing changed) when the tokens
+  // must be read instead.
+  bool evaluateTree(Span text, VarRecord& result);
+  bool evaluateNode(ExprTree& tree, int index, ScriptValue& out);
+  bool isPlainName(ExprNode& node);
+  const VarRecord* localOf(ExprNode& node);
+  const VarRecord* elementOf(ExprTree& tree, ExprNode& node);
+  // Assigns to an existing plain local variable named by the token; false when assignTarget must do it.
+  bool storeLocal(const Token& name, ScriptValue& value);
 
   // --- host_vars.cpp ---
   // "[" index list "]" at `pos`: the indexes evaluated and joined with ",".

@@ -151,6 +151,7 @@ void TScriptor::Impl::runAssignment(Span statement) {
     raise(kErrorInExpression, statement, 1);
     return;
   }
+  if (listCount == 0 && storeLocal(*statement.begin, value.value)) return;
   assignTarget(statement.begin->text, listCount > 0 ? &lists[0] : nullptr, listCount > 1 ? &lists[1] : nullptr,
                value.value, statement);
 }
@@ -264,12 +265,19 @@ void TScriptor::Impl::runFor(Span statement) {
   const Span body{pos, statement.end};
   const int64_t step = direction == tkTo ? 1 : -1;
   // The counter is 64-bit, so stepping past the last 32-bit value ends the loop without overflow.
+  uint64_t controlVersion = 0;  // where the control variable was found, while the list keeps its names
+  int controlIndex = -1;
   for (int64_t counter = start; step > 0 ? counter <= limit : counter >= limit; counter += step) {
-    VarRecord* variable = s.variables_.FindLocal(control);
-    if (!variable) {
+    TVarList& vars = s.variables_;
+    if (controlVersion != vars.Version() || vars[controlIndex].name != control) {
+      controlIndex = vars.IndexOf(control);
+      controlVersion = vars.Version();
+    }
+    if (controlIndex < 0) {
       raise("Invalid variable name: " + control, statement, 1);
       return;
     }
+    VarRecord* variable = &vars[controlIndex];
     variable->value = ScriptValue::integer(static_cast<int32_t>(counter));
     execBlock(body);
     if (loopShouldStop()) return;

@@ -2,6 +2,8 @@
 // "does an array A exist" needs no scan of the list.
 #include "script/variables.h"
 
+#include <atomic>
+
 namespace lu {
 
 namespace {
@@ -48,6 +50,11 @@ std::string upperAscii(std::string_view text) {
   return out;
 }
 
+uint64_t nextNameSetVersion() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
+
 TVarList::TVarList(const TVarList& other) : records_(other.records_), index_(other.index_), arrays_(other.arrays_) {}
 
 TVarList& TVarList::operator=(const TVarList& other) {
@@ -55,6 +62,23 @@ TVarList& TVarList::operator=(const TVarList& other) {
     records_ = other.records_;
     index_ = other.index_;
     arrays_ = other.arrays_;
+    version_ = nextNameSetVersion();
+  }
+  return *this;
+}
+
+TVarList::TVarList(TVarList&& other) noexcept
+    : records_(std::move(other.records_)), index_(std::move(other.index_)), arrays_(std::move(other.arrays_)) {
+  other.Clear();
+}
+
+TVarList& TVarList::operator=(TVarList&& other) noexcept {
+  if (this != &other) {
+    records_ = std::move(other.records_);
+    index_ = std::move(other.index_);
+    arrays_ = std::move(other.arrays_);
+    version_ = nextNameSetVersion();
+    other.Clear();
   }
   return *this;
 }
@@ -63,6 +87,7 @@ void TVarList::Clear() {
   records_.clear();
   index_.clear();
   arrays_.clear();
+  version_ = nextNameSetVersion();
 }
 
 int TVarList::IndexOf(std::string_view name) const {
@@ -75,14 +100,22 @@ int TVarList::IndexOf(std::string_view name) const {
     }
     return -1;
   }
-  const auto it = index_.find(std::string(name));
+  const auto it = index_.find(name);
   return it == index_.end() ? -1 : it->second;
 }
 
 void TVarList::Append(VarRecord record) {
   const auto position = static_cast<int>(records_.size());
   const std::string_view array = arrayNameOf(record.name);
-  if (!array.empty()) ++arrays_[std::string(array)];
+  if (!array.empty()) {
+    const auto known = arrays_.find(array);
+    if (known != arrays_.end()) {
+      ++known->second;
+    } else {
+      arrays_.emplace(std::string(array), 1);
+    }
+  }
+  version_ = nextNameSetVersion();
   if (records_.size() >= kIndexThreshold) {
     if (index_.empty()) {
       for (size_t i = 0; i < records_.size(); ++i) index_.emplace(records_[i].name, static_cast<int>(i));
@@ -122,6 +155,7 @@ bool TVarList::Remove(std::string_view name) {
   if (i < 0) return false;
   records_.erase(records_.begin() + i);
   rebuildIndex();
+  version_ = nextNameSetVersion();
   return true;
 }
 
@@ -131,7 +165,7 @@ void TVarList::CopyInto(TVarList& other, const DottedNameWarning& warn) const {
 
 bool TVarList::HasArray(std::string_view name) const {
   if (arrays_.empty()) return false;
-  return arrays_.find(std::string(name)) != arrays_.end();
+  return arrays_.find(name) != arrays_.end();
 }
 
 void TVarList::rebuildIndex() {

@@ -3,6 +3,7 @@
 // list and compared byte by byte; new names are appended and positions never change while a script runs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,18 @@ bool isIdentifierChar(unsigned char c);
 // bracketed index list made of digits, "-" and "," (A, DURA.MENU.X, A[2,-1]).
 bool isValidVariableName(std::string_view name);
 
+// A number never handed out before: lists take a new one whenever the set of names they hold changes, so a
+// cached name lookup stays valid exactly while the list's version is the one it was made under.
+uint64_t nextNameSetVersion();
+
+// Hashing that finds std::string keys from a std::string_view without building a string.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+template <typename V>
+using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+
 // Upper-cases "a"-"z" only, the way the script lexer does; other bytes are kept.
 std::string upperAscii(std::string_view text);
 
@@ -36,8 +49,11 @@ class TVarList {
   TVarList() = default;
   TVarList(const TVarList& other);
   TVarList& operator=(const TVarList& other);
-  TVarList(TVarList&&) noexcept = default;
-  TVarList& operator=(TVarList&&) noexcept = default;
+  TVarList(TVarList&& other) noexcept;
+  TVarList& operator=(TVarList&& other) noexcept;
+
+  // Changes whenever a name is added or removed or the list is replaced; values may change under one version.
+  uint64_t Version() const { return version_; }
 
   void Clear();
   int Count() const { return static_cast<int>(records_.size()); }
@@ -75,9 +91,10 @@ class TVarList {
   void rebuildIndex();
 
   std::vector<VarRecord> records_;
-  std::unordered_map<std::string, int> index_;
+  NameMap<int> index_;
   // Names of arrays (text before "[") with the number of their elements, so HasArray needs no scan.
-  std::unordered_map<std::string, int> arrays_;
+  NameMap<int> arrays_;
+  uint64_t version_ = nextNameSetVersion();
 };
 
 }  // namespace lu

@@ -1,0 +1,193 @@
+// Runs the parsed forms of expressions (expr_tree.h) and stores into variables found before. Every step here
+// is free of side effects: on anything unusual (a name the host must answer, a failed conversion, a language
+// key, a procedure call) it gives up and the caller reads the tokens again, which raises the errors and makes
+// the host calls exactly as before. Used by eval.cpp (expressions) and statements.cpp (assignments).
+#include <charconv>
+#include <cmath>
+
+#include "script/expr_tree.h"
+#include "script/value_ops.h"
+
+namespace lu {
+
+namespace {
+
+bool isLanguageKey(const ScriptValue& value) {
+  return value.isString() && !value.stringValue().empty() && value.stringValue()[0] == '"';
+}
+
+bool isArithmetic(int op) { return op == tkPlus || op == tkMinus || op == tkStar; }
+
+double arithmetic(int op, double a, double b) { return op == tkPlus ? a + b : op == tkMinus ? a - b : a * b; }
+
+// The binary operators as applyBinary in eval.cpp applies them, with the common number cases inline; false
+// where the reader would raise an error or ask the host for a language text.
+bool applyBinaryFast(int op, ScriptValue& left, const ScriptValue& right) {
+  const ValueKind a = left.kind(), b = right.kind();
+  if (a == ValueKind::Integer && b == ValueKind::Integer && isArithmetic(op)) {
+    const int64_t x = left.intValue(), y = right.intValue();
+    const int64_t r = op == tkPlus ? x + y : op == tkMinus ? x - y : x * y;
+    if (r >= INT32_MIN && r <= INT32_MAX) {
+      left = ScriptValue::integer(static_cast<int32_t>(r));
+    } else {
+      left = ScriptValue::real(arithmetic(op, static_cast<double>(x), static_cast<double>(y)));
+    }
+    return true;
+  }
+  const bool aNumber = a == ValueKind::Integer || a == ValueKind::Float;
+  const bool bNumber = b == ValueKind::Integer || b == ValueKind::Float;
+  if (aNumber && bNumber && (a == ValueKind::Float || b == ValueKind::Float) && isArithmetic(op)) {
+    const double r = arithmetic(op, left.toFloat(), right.toFloat());
+    if (!std::isfinite(r)) return false;
+    left = ScriptValue::real(r);
+    return true;
+  }
+  if (isLanguageKey(left) || isLanguageKey(right)) return false;
+  if (a == ValueKind::String && b == ValueKind::String && op == tkPlus) {
+    left.stringRef() += right.stringValue();
+    return true;
+  }
+  try {
+    left = applyBinaryOperator(op, left, right);
+  } catch (const ScriptError&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TScriptor::Impl::evaluateTree(Span text, VarRecord& result) {
+  if (text.empty()) return false;
+  TokenDerived& derived = derivedAt(*text.begin);
+  ExprTree* tree = nullptr;
+  bool known = false;
+  for (const auto& [end, built] : derived.trees) {
+    if (end == text.end) {
+      tree = built.get();
+      known = true;
+      break;
+    }
+  }
+  if (!known) {
+    std::unique_ptr<ExprTree> built = buildExprTree(text);
+    tree = built.get();
+    derived.trees.emplace_back(text.end, std::move(built));
+  }
+  // The reader counts parentheses against kMaxNesting; near that limit it must raise the error itself.
+  if (!tree || nesting + tree->parenDepth >= kMaxNesting) return false;
+  ScriptValue value;
+  if (!evaluateNode(*tree, tree->root, value)) return false;
+  result.value = std::move(value);
+  if (tree->resultName) result.name = tree->resultName;
+  return true;
+}
+
+bool TScriptor::Impl::isPlainName(ExprNode& node) {
+  if (node.procVersion == procVersion && node.funcVersion == s.functions_.Version()) return true;
+  if (findProcedure(node.name->text) >= 0 || s.functions_.Exists(node.name->text)) return false;
+  node.procVersion = procVersion;
+  node.funcVersion = s.functions_.Version();
+  return true;
+}
+
+const VarRecord* TScriptor::Impl::localOf(ExprNode& node) {
+  if (!isPlainName(node)) return nullptr;
+  TVarList& vars = s.variables_;
+  if (node.varsVersion != vars.Version()) {
+    if (vars.HasArray(node.name->text)) return nullptr;
+    const int index = vars.IndexOf(node.name->text);
+    if (index < 0) return nullptr;
+    node.varIndex = index;
+    node.varsVersion = vars.Version();
+  }
+  const VarRecord& record = vars[node.varIndex];
+  if (record.name != node.name->text) {  // renamed in place by a routine
+    node.varsVersion = 0;
+    return nullptr;
+  }
+  return &record;
+}
+
+const VarRecord* TScriptor::Impl::elementOf(ExprTree& tree, ExprNode& node) {
+  if (!isPlainName(node)) return nullptr;
+  TVarList& vars = s.variables_;
+  if (node.varsVersion != vars.Version()) {
+    // A plain variable of that name makes the index pick a character instead.
+    if (vars.Exists(node.name->text)) return nullptr;
+    node.varsVersion = vars.Version();
+  }
+  ScriptValue index;
+  if (!evaluateNode(tree, node.left, index)) return nullptr;
+  int32_t position = 0;
+  if (index.kind() == ValueKind::Integer) {
+    position = index.intValue();
+  } else {
+    try {
+      position = index.toInteger();
+    } catch (const ScriptError&) {
+      return nullptr;
+    }
+  }
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, position);
+  elementName.assign(node.name->text);
+  elementName += '[';
+  elementName.append(digits, written.ptr);
+  elementName += ']';
+  const int found = vars.IndexOf(elementName);
+  return found < 0 ? nullptr : &vars[found];
+}
+
+bool TScriptor::Impl::evaluateNode(ExprTree& tree, int index, ScriptValue& out) {
+  ExprNode& node = tree.nodes[static_cast<size_t>(index)];
+  switch (node.kind) {
+    case ExprNode::Constant:
+      out = node.constant;
+      return true;
+    case ExprNode::Variable:
+    case ExprNode::ArrayElement: {
+      const VarRecord* record = node.kind == ExprNode::Variable ? localOf(node) : elementOf(tree, node);
+      if (!record) return false;
+      out = record->value;
+      return true;
+    }
+    case ExprNode::Prefix:
+      if (!evaluateNode(tree, node.left, out)) return false;
+      try {
+        out = applyPrefixOperator(node.op, out);
+      } catch (const ScriptError&) {
+        return false;
+      }
+      return true;
+    case ExprNode::Binary: {
+      if (!evaluateNode(tree, node.left, out)) return false;
+      ScriptValue right;
+      if (!evaluateNode(tree, node.right, right)) return false;
+      return applyBinaryFast(node.op, out, right);
+    }
+  }
+  return false;
+}
+
+bool TScriptor::Impl::storeLocal(const Token& name, ScriptValue& value) {
+  TokenDerived& derived = derivedAt(name);
+  TVarList& vars = s.variables_;
+  if (derived.storeVersion != vars.Version()) {
+    // The same checks as assignTarget, which raises the errors when they fail.
+    if (vars.HasArray(name.text) || !isValidVariableName(name.text)) return false;
+    const int index = vars.IndexOf(name.text);
+    if (index < 0) return false;
+    derived.storeIndex = index;
+    derived.storeVersion = vars.Version();
+  }
+  VarRecord& record = vars[derived.storeIndex];
+  if (record.name != name.text) {
+    derived.storeVersion = 0;
+    return false;
+  }
+  record.value = std::move(value);
+  return true;
+}
+
+}  // namespace lu
