@@ -192,4 +192,32 @@ std::unique_ptr<ExprTree> buildExprTree(Span text) {
   return tree;
 }
 
+std::unique_ptr<std::vector<Span>> splitStatements(Span text) {
+  auto statements = std::make_unique<std::vector<Span>>();
+  const Token* pos = text.begin;
+  while (true) {
+    // readStatement with ";" as the terminator, without raising.
+    int blocks = 0, repeats = 0;
+    while (pos < text.end && pos->code == tkSemicolon) ++pos;
+    Span statement{pos, pos};
+    while (pos < text.end) {
+      const int code = pos->code;
+      if (code == tkSemicolon && blocks == 0 && repeats == 0) {
+        ++pos;
+        break;
+      }
+      if (code == tkBegin || code == tkCase) ++blocks;
+      if (code == tkEndKw) --blocks;
+      if (code == tkRepeat) ++repeats;
+      if (code == tkUntil) --repeats;
+      ++pos;
+      statement.end = pos;
+    }
+    if (blocks != 0 || repeats != 0) return nullptr;
+    if (statement.empty()) break;
+    statements->push_back(statement);
+  }
+  return statements;
+}
+
 }  // namespace lu

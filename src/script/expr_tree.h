@@ -43,6 +43,9 @@ struct ExprTree {
 // an expression that has none), and where the variable assigned by a statement starting there was found.
 struct TokenDerived {
   std::vector<std::pair<const Token*, std::unique_ptr<ExprTree>>> trees;
+  // The statements of the statement lists that start here, by their end (null for a list that raises an error
+  // when read, which is then read again each time).
+  std::vector<std::pair<const Token*, std::unique_ptr<std::vector<Span>>>> blocks;
   uint64_t storeVersion = 0;
   int storeIndex = -1;
 };
@@ -52,6 +55,9 @@ TokenDerived& derivedAt(const Token& token);
 // The tree of a whole expression, or null when the expression uses anything beyond the forms above or would not
 // read without an error.
 std::unique_ptr<ExprTree> buildExprTree(Span text);
+
+// The statements of a list as readStatement splits it at ";", or null when reading it would raise an error.
+std::unique_ptr<std::vector<Span>> splitStatements(Span text);
 
 // Shared with the reader in eval.cpp, so that both read the same grammar.
 int binaryOperatorLevel(int code);

@@ -105,6 +105,8 @@ struct TScriptor::Impl {
 
   // --- statements.cpp ---
   void execBlock(Span text);
+  // The statements of a list, split once and kept at its first token; null when the reader must read them.
+  const std::vector<Span>* statementsOf(Span text);
   void runStatement(Span statement);
   void runAssignment(Span statement);
   void runCompound(Span statement);

@@ -2,6 +2,7 @@
 // one reader per statement form. Every statement is read again from its tokens each time it runs.
 #include <algorithm>
 
+#include "script/expr_tree.h"
 #include "script/scriptor_impl.h"
 #include "script/value_ops.h"
 
@@ -27,6 +28,15 @@ std::string labelOf(Span statement) {
 
 }  // namespace
 
+const std::vector<Span>* TScriptor::Impl::statementsOf(Span text) {
+  if (text.empty()) return nullptr;
+  TokenDerived& derived = derivedAt(*text.begin);
+  for (const auto& [end, split] : derived.blocks)
+    if (end == text.end) return split.get();
+  derived.blocks.emplace_back(text.end, splitStatements(text));
+  return derived.blocks.back().second.get();
+}
+
 void TScriptor::Impl::execBlock(Span text) {
   if (nesting >= kMaxNesting) {
     raise("Too deep nesting", text, 1);
@@ -34,9 +44,17 @@ void TScriptor::Impl::execBlock(Span text) {
   }
   ++nesting;
   ++blockDepth;
+  const std::vector<Span>* split = statementsOf(text);
+  size_t next = 0;
   const Token* pos = text.begin;
   while (!failed()) {
-    Span statement = readStatement(text, pos, kStatementEnd);
+    // The split list reads exactly as readStatement does; after a GOTO the reader takes over.
+    Span statement;
+    if (split) {
+      statement = next < split->size() ? (*split)[next++] : Span{text.end, text.end};
+    } else {
+      statement = readStatement(text, pos, kStatementEnd);
+    }
     if (failed() || statement.empty()) break;
     runStatement(statement);
     bool leave = false;
@@ -60,6 +78,7 @@ void TScriptor::Impl::execBlock(Span text) {
           found = true;
           pending = tkEnd;
           pos = search;
+          split = nullptr;
           statement = candidate;
           runStatement(statement);
           break;
@@ -130,6 +149,17 @@ void TScriptor::Impl::runStatement(Span statement) {
 
 // assignment -> name [index [index]] := expression | call -> name [args]
 void TScriptor::Impl::runAssignment(Span statement) {
+  if (statement.size() >= 2 && statement.begin[1].code == tkAssign) {
+    // name := expression, the common form, without index lists to read.
+    VarRecord value;
+    if (!evaluate(Span{statement.begin + 2, statement.end}, value)) {
+      raise(kErrorInExpression, statement, 1);
+      return;
+    }
+    if (!storeLocal(*statement.begin, value.value))
+      assignTarget(statement.begin->text, nullptr, nullptr, value.value, statement);
+    return;
+  }
   const Token* pos = statement.begin + 1;
   std::string lists[2];
   int listCount = 0;
@@ -151,7 +181,6 @@ void TScriptor::Impl::runAssignment(Span statement) {
     raise(kErrorInExpression, statement, 1);
     return;
   }
-  if (listCount == 0 && storeLocal(*statement.begin, value.value)) return;
   assignTarget(statement.begin->text, listCount > 0 ? &lists[0] : nullptr, listCount > 1 ? &lists[1] : nullptr,
                value.value, statement);
 }
