@@ -277,15 +277,14 @@ Bitmap GlDevice::readPixels() {
   if (!initialized()) return Bitmap{};
   ensureCurrent();
   Bitmap picture(kBackBufferWidth, kBackBufferHeight);
-  std::vector<uint32_t> bottomUp(picture.pixels.size());
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  const size_t rowPixels = static_cast<size_t>(kBackBufferWidth);
-  for (int y = 0; y < kBackBufferHeight; ++y) {
-    std::memcpy(&picture.pixels[static_cast<size_t>(y) * rowPixels],
-                &bottomUp[static_cast<size_t>(kBackBufferHeight - 1 - y) * rowPixels], rowPixels * sizeof(uint32_t));
-  }
+  glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+  // GL reads the bottom row first; the bitmap wants the top row first.
+  const auto rowPixels = static_cast<std::ptrdiff_t>(kBackBufferWidth);
+  auto top = picture.pixels.begin();
+  auto bottom = picture.pixels.end() - rowPixels;
+  for (; top < bottom; top += rowPixels, bottom -= rowPixels) std::swap_ranges(top, top + rowPixels, bottom);
   return picture;
 }
 
