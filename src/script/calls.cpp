@@ -1,6 +1,8 @@
 // Calls from expressions: script procedures and functions (arguments stored under the parameter names, the
 // caller's variables restored afterwards, value-result write-back to plain variable arguments) and native
 // routines (arguments named "VAR" or "VALUE", "VAR" values written back after a successful call).
+#include <utility>
+
 #include "script/scriptor_impl.h"
 
 namespace lu {
@@ -121,7 +123,8 @@ void TScriptor::Impl::callNative(const std::string& name, const std::vector<Span
     const int position = positions[i];
     if (position < 0 || position >= s.variables_.Count()) continue;
     const std::string plain = excerptOf(args[i].begin, args[i].end, false);
-    if (s.variables_[position].name == plain) s.variables_[position].value = arguments[static_cast<int>(i)].value;
+    if (std::as_const(s.variables_)[position].name == plain)
+      s.variables_.ValueAt(position) = arguments[static_cast<int>(i)].value;
   }
   result.value = std::move(callResult.value);
 }

@@ -4,6 +4,7 @@
 // the host calls exactly as before. Used by eval.cpp (expressions) and statements.cpp (assignments).
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "script/expr_tree.h"
 #include "script/value_ops.h"
@@ -22,15 +23,15 @@ double arithmetic(int op, double a, double b) { return op == tkPlus ? a + b : op
 
 // The binary operators as applyBinary in eval.cpp applies them, with the common number cases inline; false
 // where the reader would raise an error or ask the host for a language text.
-bool applyBinaryFast(int op, ScriptValue& left, const ScriptValue& right) {
+bool applyBinaryFast(int op, const ScriptValue& left, const ScriptValue& right, ScriptValue& out) {
   const ValueKind a = left.kind(), b = right.kind();
   if (a == ValueKind::Integer && b == ValueKind::Integer && isArithmetic(op)) {
     const int64_t x = left.intValue(), y = right.intValue();
     const int64_t r = op == tkPlus ? x + y : op == tkMinus ? x - y : x * y;
     if (r >= INT32_MIN && r <= INT32_MAX) {
-      left = ScriptValue::integer(static_cast<int32_t>(r));
+      out.setInteger(static_cast<int32_t>(r));
     } else {
-      left = ScriptValue::real(arithmetic(op, static_cast<double>(x), static_cast<double>(y)));
+      out.setReal(arithmetic(op, static_cast<double>(x), static_cast<double>(y)));
     }
     return true;
   }
@@ -39,16 +40,17 @@ bool applyBinaryFast(int op, ScriptValue& left, const ScriptValue& right) {
   if (aNumber && bNumber && (a == ValueKind::Float || b == ValueKind::Float) && isArithmetic(op)) {
     const double r = arithmetic(op, left.toFloat(), right.toFloat());
     if (!std::isfinite(r)) return false;
-    left = ScriptValue::real(r);
+    out.setReal(r);
     return true;
   }
   if (isLanguageKey(left) || isLanguageKey(right)) return false;
   if (a == ValueKind::String && b == ValueKind::String && op == tkPlus) {
-    left.stringRef() += right.stringValue();
+    out = left;
+    out.stringRef() += right.stringValue();
     return true;
   }
   try {
-    left = applyBinaryOperator(op, left, right);
+    out = applyBinaryOperator(op, left, right);
   } catch (const ScriptError&) {
     return false;
   }
@@ -101,12 +103,7 @@ const VarRecord* TScriptor::Impl::localOf(ExprNode& node) {
     node.varIndex = index;
     node.varsVersion = vars.Version();
   }
-  const VarRecord& record = vars[node.varIndex];
-  if (record.name != node.name->text) {  // renamed in place by a routine
-    node.varsVersion = 0;
-    return nullptr;
-  }
-  return &record;
+  return &std::as_const(vars)[node.varIndex];
 }
 
 const VarRecord* TScriptor::Impl::elementOf(ExprTree& tree, ExprNode& node) {
@@ -136,7 +133,22 @@ const VarRecord* TScriptor::Impl::elementOf(ExprTree& tree, ExprNode& node) {
   elementName.append(digits, written.ptr);
   elementName += ']';
   const int found = vars.IndexOf(elementName);
-  return found < 0 ? nullptr : &vars[found];
+  return found < 0 ? nullptr : &std::as_const(vars)[found];
+}
+
+bool TScriptor::Impl::operandOf(ExprTree& tree, int index, ScriptValue& temp, const ScriptValue*& where) {
+  ExprNode& node = tree.nodes[static_cast<size_t>(index)];
+  if (node.kind == ExprNode::Constant) {
+    where = &node.constant;
+    return true;
+  }
+  if (node.kind == ExprNode::Variable) {
+    const VarRecord* record = localOf(node);
+    where = record ? &record->value : nullptr;
+    return record != nullptr;
+  }
+  where = &temp;
+  return evaluateNode(tree, index, temp);
 }
 
 bool TScriptor::Impl::evaluateNode(ExprTree& tree, int index, ScriptValue& out) {
@@ -161,10 +173,12 @@ bool TScriptor::Impl::evaluateNode(ExprTree& tree, int index, ScriptValue& out) 
       }
       return true;
     case ExprNode::Binary: {
-      if (!evaluateNode(tree, node.left, out)) return false;
-      ScriptValue right;
-      if (!evaluateNode(tree, node.right, right)) return false;
-      return applyBinaryFast(node.op, out, right);
+      // Constants and variables are read where they are, without a copy.
+      ScriptValue leftTemp, rightTemp;
+      const ScriptValue* left = nullptr;
+      const ScriptValue* right = nullptr;
+      if (!operandOf(tree, node.left, leftTemp, left) || !operandOf(tree, node.right, rightTemp, right)) return false;
+      return applyBinaryFast(node.op, *left, *right, out);
     }
   }
   return false;
@@ -181,12 +195,7 @@ bool TScriptor::Impl::storeLocal(const Token& name, ScriptValue& value) {
     derived.storeIndex = index;
     derived.storeVersion = vars.Version();
   }
-  VarRecord& record = vars[derived.storeIndex];
-  if (record.name != name.text) {
-    derived.storeVersion = 0;
-    return false;
-  }
-  record.value = std::move(value);
+  vars.ValueAt(derived.storeIndex) = std::move(value);
   return true;
 }
 

@@ -87,6 +87,8 @@ struct TScriptor::Impl {
   // must be read instead.
   bool evaluateTree(Span text, VarRecord& result);
   bool evaluateNode(ExprTree& tree, int index, ScriptValue& out);
+  // A node's value: where a constant or variable already holds it, else evaluated into `temp`.
+  bool operandOf(ExprTree& tree, int index, ScriptValue& temp, const ScriptValue*& where);
   bool isPlainName(ExprNode& node);
   const VarRecord* localOf(ExprNode& node);
   const VarRecord* elementOf(ExprTree& tree, ExprNode& node);

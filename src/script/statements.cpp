@@ -298,7 +298,7 @@ void TScriptor::Impl::runFor(Span statement) {
   int controlIndex = -1;
   for (int64_t counter = start; step > 0 ? counter <= limit : counter >= limit; counter += step) {
     TVarList& vars = s.variables_;
-    if (controlVersion != vars.Version() || vars[controlIndex].name != control) {
+    if (controlVersion != vars.Version()) {
       controlIndex = vars.IndexOf(control);
       controlVersion = vars.Version();
     }
@@ -306,8 +306,7 @@ void TScriptor::Impl::runFor(Span statement) {
       raise("Invalid variable name: " + control, statement, 1);
       return;
     }
-    VarRecord* variable = &vars[controlIndex];
-    variable->value = ScriptValue::integer(static_cast<int32_t>(counter));
+    vars.ValueAt(controlIndex) = ScriptValue::integer(static_cast<int32_t>(counter));
     execBlock(body);
     if (loopShouldStop()) return;
   }

@@ -30,6 +30,17 @@ const char* valueKindName(ValueKind kind);
 class ScriptValue {
  public:
   ScriptValue() = default;
+  ScriptValue(const ScriptValue&) = default;
+  ScriptValue(ScriptValue&&) noexcept = default;
+  ScriptValue& operator=(ScriptValue&&) noexcept = default;
+  // Numbers are copied without touching the (empty) text.
+  ScriptValue& operator=(const ScriptValue& other) {
+    kind_ = other.kind_;
+    int_ = other.int_;
+    float_ = other.float_;
+    if (!other.text_.empty() || !text_.empty()) text_ = other.text_;
+    return *this;
+  }
 
   static ScriptValue integer(int32_t value) { return ScriptValue(ValueKind::Integer, value, 0.0); }
   static ScriptValue wideInteger(int64_t value) { return ScriptValue(ValueKind::WideInteger, value, 0.0); }
@@ -62,6 +73,9 @@ class ScriptValue {
   std::string& stringRef() { return text_; }
 
   void clear() { *this = ScriptValue(); }
+  // In-place forms of integer() and real(), for hot loops.
+  void setInteger(int32_t value) { setNumber(ValueKind::Integer, value, 0.0); }
+  void setReal(double value) { setNumber(ValueKind::Float, 0, value); }
 
   // Conversions; each throws ScriptError when the value cannot be converted.
   // Floats, dates and numeric texts round to nearest with halves to even; outside 32 bits fails.
@@ -79,6 +93,12 @@ class ScriptValue {
 
  private:
   ScriptValue(ValueKind kind, int64_t i, double f) : kind_(kind), int_(i), float_(f) {}
+  void setNumber(ValueKind kind, int64_t i, double f) {
+    kind_ = kind;
+    int_ = i;
+    float_ = f;
+    if (!text_.empty()) text_.clear();
+  }
 
   ValueKind kind_ = ValueKind::Empty;
   int64_t int_ = 0;

@@ -71,7 +71,7 @@ class TVarList {
 
   // The record of that name, or nullptr.
   const VarRecord* FindLocal(std::string_view name) const;
-  VarRecord* FindLocal(std::string_view name);
+  VarRecord* FindLocal(std::string_view name);  // the name of the record found must not be changed
   // Assigns when the name exists; false otherwise.
   bool SetExisting(std::string_view name, const ScriptValue& value);
   // Removes the named variable; false when there is none. Later positions move down by one.
@@ -79,7 +79,12 @@ class TVarList {
   // AddVar of every record, in order, into `other`.
   void CopyInto(TVarList& other, const DottedNameWarning& warn = {}) const;
 
-  VarRecord& operator[](int index) { return records_[static_cast<size_t>(index)]; }
+  // Access that may rename the record, so the list takes a new version; ValueAt changes the value only.
+  VarRecord& operator[](int index) {
+    version_ = nextNameSetVersion();
+    return records_[static_cast<size_t>(index)];
+  }
+  ScriptValue& ValueAt(int index) { return records_[static_cast<size_t>(index)].value; }
   const VarRecord& operator[](int index) const { return records_[static_cast<size_t>(index)]; }
   std::vector<VarRecord>::const_iterator begin() const { return records_.begin(); }
   std::vector<VarRecord>::const_iterator end() const { return records_.end(); }
