@@ -60,7 +60,16 @@ bool applyBinaryFast(int op, const ScriptValue& left, const ScriptValue& right, 
 }  // namespace
 
 bool TScriptor::Impl::evaluateTree(Span text, VarRecord& result) {
-  if (text.empty()) return false;
+  ScriptValue value;
+  const ExprTree* tree = evaluateTreeValue(text, value);
+  if (!tree) return false;
+  result.value = std::move(value);
+  if (tree->resultName) result.name = tree->resultName;
+  return true;
+}
+
+const ExprTree* TScriptor::Impl::evaluateTreeValue(Span text, ScriptValue& value) {
+  if (text.empty()) return nullptr;
   TokenDerived& derived = derivedAt(*text.begin);
   ExprTree* tree = nullptr;
   bool known = false;
@@ -77,12 +86,8 @@ bool TScriptor::Impl::evaluateTree(Span text, VarRecord& result) {
     derived.trees.emplace_back(text.end, std::move(built));
   }
   // The reader counts parentheses against kMaxNesting; near that limit it must raise the error itself.
-  if (!tree || nesting + tree->parenDepth >= kMaxNesting) return false;
-  ScriptValue value;
-  if (!evaluateNode(*tree, tree->root, value)) return false;
-  result.value = std::move(value);
-  if (tree->resultName) result.name = tree->resultName;
-  return true;
+  if (!tree || nesting + tree->parenDepth >= kMaxNesting) return nullptr;
+  return evaluateNode(*tree, tree->root, value) ? tree : nullptr;
 }
 
 bool TScriptor::Impl::isPlainName(ExprNode& node) {

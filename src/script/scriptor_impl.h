@@ -86,6 +86,8 @@ struct TScriptor::Impl {
   // Evaluates through the expression's parsed form; false (nothing raised, nothing changed) when the tokens
   // must be read instead.
   bool evaluateTree(Span text, VarRecord& result);
+  // The same into a bare value; the tree used, or null.
+  const ExprTree* evaluateTreeValue(Span text, ScriptValue& value);
   bool evaluateNode(ExprTree& tree, int index, ScriptValue& out);
   // A node's value: where a constant or variable already holds it, else evaluated into `temp`.
   bool operandOf(ExprTree& tree, int index, ScriptValue& temp, const ScriptValue*& where);

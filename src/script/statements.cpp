@@ -151,8 +151,14 @@ void TScriptor::Impl::runStatement(Span statement) {
 void TScriptor::Impl::runAssignment(Span statement) {
   if (statement.size() >= 2 && statement.begin[1].code == tkAssign) {
     // name := expression, the common form, without index lists to read.
+    const Span expression{statement.begin + 2, statement.end};
+    ScriptValue quick;
+    if (evaluateTreeValue(expression, quick)) {
+      if (!storeLocal(*statement.begin, quick)) assignTarget(statement.begin->text, nullptr, nullptr, quick, statement);
+      return;
+    }
     VarRecord value;
-    if (!evaluate(Span{statement.begin + 2, statement.end}, value)) {
+    if (!evaluate(expression, value)) {
       raise(kErrorInExpression, statement, 1);
       return;
     }
