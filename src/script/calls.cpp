@@ -18,11 +18,12 @@ std::string compiledTextOf(Span span) {
 }  // namespace
 
 void TScriptor::Impl::callProcedure(size_t index, const std::vector<Span>& args, VarRecord& result, Span text) {
-  // Copies, so that the table may change under a running body without harm.
-  const std::string name = s.procedures_[index].name;
-  const std::vector<std::string> params = s.procedures_[index].params;
-  const bool isFunction = s.procedures_[index].isFunction;
-  const CompiledPtr body = procBodies[index];
+  // Held here, so that the table may change under a running body without harm.
+  const CompiledPtr body = procBodies[index].body;
+  const std::shared_ptr<const ProcRecord> record = procBodies[index].record;
+  const std::string& name = record->name;
+  const std::vector<std::string>& params = record->params;
+  const bool isFunction = record->isFunction;
 
   if (callDepth >= kMaxCallDepth) {
     raise("Too deep recursion, procedure " + name, text, 7);
@@ -67,8 +68,12 @@ void TScriptor::Impl::callProcedure(size_t index, const std::vector<Span>& args,
   for (size_t i = 0; i < params.size(); ++i) {
     const VarRecord* finalValue = final.FindLocal(params[i]);
     if (!finalValue) continue;
-    const std::string argumentName = excerptOf(args[i].begin, args[i].end, false);
-    s.variables_.SetExisting(argumentName, finalValue->value);
+    // The argument's text names the variable; one token is the common case and needs no joining.
+    if (args[i].size() == 1) {
+      s.variables_.SetExisting(args[i].begin->text, finalValue->value);
+    } else {
+      s.variables_.SetExisting(excerptOf(args[i].begin, args[i].end, false), finalValue->value);
+    }
   }
   if (ok && isFunction) {
     if (const VarRecord* returned = final.FindLocal("RESULT")) {

@@ -328,7 +328,7 @@ bool TScriptor::Impl::registerDeclaration(Span header, Span body, std::string* d
     *declarations += record.body;
     appendTokenText(*declarations, tkSemicolon, ";");
   }
-  procBodies.push_back(parse(record.body));
+  procBodies.push_back(ProcEntry{parse(record.body), std::make_shared<const ProcRecord>(record)});
   s.procedures_.push_back(std::move(record));
   ++procVersion;
   return true;

@@ -48,7 +48,13 @@ struct TScriptor::Impl {
   std::string gotoLabel;
   int callDepth = 0;
   int nesting = 0;  // nested blocks and parenthesised expressions, against runaway texts
-  std::vector<CompiledPtr> procBodies;  // parallel to s.procedures_
+  // Parallel to s.procedures_: each body's tokens and a shared copy of its record, which a running call holds
+  // so that the table may change under it.
+  struct ProcEntry {
+    CompiledPtr body;
+    std::shared_ptr<const ProcRecord> record;
+  };
+  std::vector<ProcEntry> procBodies;
 
   std::unordered_map<std::string, CompiledPtr> cache;
   // Changes whenever the procedure table does, so that cached name checks know when to look again.

@@ -19,11 +19,6 @@ constexpr size_t kIndexThreshold = 8;
 
 }  // namespace
 
-bool isIdentifierChar(unsigned char c) {
-  return c == '.' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') ||
-         c == 0xA8 || c == 0xB8 || c >= 0xC0;
-}
-
 bool isValidVariableName(std::string_view name) {
   if (name.empty()) return false;
   const auto first = static_cast<unsigned char>(name[0]);
@@ -55,7 +50,12 @@ uint64_t nextNameSetVersion() {
   return ++counter;
 }
 
-TVarList::TVarList(const TVarList& other) : records_(other.records_), index_(other.index_), arrays_(other.arrays_) {}
+// A copy keeps room for a few more names: procedure calls copy the caller's list and then add their
+// parameters and RESULT.
+TVarList::TVarList(const TVarList& other) : index_(other.index_), arrays_(other.arrays_) {
+  records_.reserve(other.records_.size() + 8);
+  records_.assign(other.records_.begin(), other.records_.end());
+}
 
 TVarList& TVarList::operator=(const TVarList& other) {
   if (this != &other) {

@@ -20,7 +20,10 @@ struct VarRecord {
 };
 
 // Whether a byte may appear in a script identifier: ".", digits, ASCII letters, "_", 0xA8, 0xB8, 0xC0-0xFF.
-bool isIdentifierChar(unsigned char c);
+inline bool isIdentifierChar(unsigned char c) {
+  return c == '.' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') ||
+         c == 0xA8 || c == 0xB8 || c >= 0xC0;
+}
 
 // A valid variable name: identifier characters, not starting with a digit, optionally followed by one
 // bracketed index list made of digits, "-" and "," (A, DURA.MENU.X, A[2,-1]).
