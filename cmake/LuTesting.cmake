@@ -19,5 +19,5 @@ function(lu_add_gtest)
   string(REPLACE ";" "\\037" env_text "${T_ENV}")
   target_compile_definitions(${T_NAME} PRIVATE LU_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              LU_BINARY_DIR="${CMAKE_BINARY_DIR}" LU_TEST_ENV="${env_text}")
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT})
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()

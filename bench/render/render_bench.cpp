@@ -59,6 +59,7 @@ void BM_Canvas2DSprites(benchmark::State& state) {
   const auto sprites = makeSprites(static_cast<int>(state.range(0)));
   const uint32_t background = 0xFF202020u;
   int batches = 0;
+  lu::Bitmap readBack;  // reused, as the reference loop reuses its buffer
   for (auto _ : state) {
     ctx->device->render(
         [&] {
@@ -71,7 +72,8 @@ void BM_Canvas2DSprites(benchmark::State& state) {
           }
         },
         &background);
-    benchmark::DoNotOptimize(ctx->device->readPixels());
+    ctx->device->readPixelsInto(readBack);
+    benchmark::DoNotOptimize(readBack.pixels.data());
     batches = ctx->canvas->frameStats().batches;
   }
   state.counters["batches"] = batches;

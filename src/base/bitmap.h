@@ -3,6 +3,7 @@
 // Used by the media store's decoders, the texture filling of the rendering layer and the tools.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -110,6 +110,9 @@ class RenderDevice {
   // --- read-back ---
   // The target as RGBA (system layout), top row first; empty when not initialised.
   virtual Bitmap readPixels() = 0;
+  // Like readPixels(), into a caller's bitmap whose storage is reused from frame to frame; false when
+  // the device cannot read (the bitmap is then left empty).
+  virtual bool readPixelsInto(Bitmap& picture) = 0;
   // Writes readPixels() as a PNG file; false (and logged) on failure.
   bool savePng(const std::string& path);
 

@@ -274,9 +274,20 @@ void GlDevice::destroyTexture(TextureHandle texture) {
 }
 
 Bitmap GlDevice::readPixels() {
-  if (!initialized()) return Bitmap{};
+  Bitmap picture;
+  readPixelsInto(picture);
+  return picture;
+}
+
+bool GlDevice::readPixelsInto(Bitmap& picture) {
+  if (!initialized()) {
+    picture = Bitmap{};
+    return false;
+  }
   ensureCurrent();
-  Bitmap picture(kBackBufferWidth, kBackBufferHeight);
+  picture.width = kBackBufferWidth;
+  picture.height = kBackBufferHeight;
+  picture.pixels.resize(static_cast<size_t>(kBackBufferWidth) * kBackBufferHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(0, 0, kBackBufferWidth, kBackBufferHeight, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
@@ -285,7 +296,7 @@ Bitmap GlDevice::readPixels() {
   auto top = picture.pixels.begin();
   auto bottom = picture.pixels.end() - rowPixels;
   for (; top < bottom; top += rowPixels, bottom -= rowPixels) std::swap_ranges(top, top + rowPixels, bottom);
-  return picture;
+  return true;
 }
 
 bool GlDevice::present() {

@@ -37,6 +37,7 @@ class GlDevice final : public RenderDevice {
   void setViewport(const ClipRect& rect) override;
   ClipRect viewport() const override { return viewport_; }
   Bitmap readPixels() override;
+  bool readPixelsInto(Bitmap& picture) override;
 
  protected:
   bool createContext(std::string& error) override;
