@@ -214,17 +214,21 @@ void TScriptor::Impl::assignTarget(const std::string& plainName, const std::stri
                                    const std::string* secondList, const ScriptValue& value, Span text) {
   const std::string* arrayIndex = firstList;
   const std::string* stringIndex = secondList;
-  if (firstList && !secondList && s.variables_.Exists(plainName)) {
+  const bool plainExists = firstList && s.variables_.Exists(plainName);
+  if (firstList && !secondList && plainExists) {
     stringIndex = firstList;
     arrayIndex = nullptr;
   }
   std::string name = plainName;
   if (arrayIndex) {
-    if (s.variables_.Exists(plainName)) {
+    if (plainExists) {
       raise("Variable with same name exist : " + plainName, text, 24);
       return;
     }
-    name += "[" + *arrayIndex + "]";
+    name.reserve(name.size() + arrayIndex->size() + 2);
+    name += '[';
+    name += *arrayIndex;
+    name += ']';
   } else if (s.variables_.HasArray(plainName)) {
     raise("Array with same name exist : " + plainName, text, 24);
     return;
@@ -236,8 +240,9 @@ void TScriptor::Impl::assignTarget(const std::string& plainName, const std::stri
   if (!stringIndex) {
     if (VarRecord* local = s.variables_.FindLocal(name)) {
       local->value = value;  // the common case, without building a record
-    } else {
-      s.SetScriptVar(VarRecord{name, value});
+    } else if (!s.HostSet(name, value)) {
+      // SetScriptVar's order (local, host, new variable) with the local lookup already done.
+      s.AddVar(VarRecord{std::move(name), value});
     }
     return;
   }

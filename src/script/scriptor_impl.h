@@ -119,6 +119,7 @@ struct TScriptor::Impl {
   const std::vector<Span>* statementsOf(Span text);
   void runStatement(Span statement);
   void runAssignment(Span statement);
+  bool assignElementQuickly(Span statement);
   void runCompound(Span statement);
   void runIf(Span statement);
   void runFor(Span statement);

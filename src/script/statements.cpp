@@ -166,6 +166,7 @@ void TScriptor::Impl::runAssignment(Span statement) {
       assignTarget(statement.begin->text, nullptr, nullptr, value.value, statement);
     return;
   }
+  if (statement.size() >= 2 && statement.begin[1].code == tkOpenBracket && assignElementQuickly(statement)) return;
   const Token* pos = statement.begin + 1;
   std::string lists[2];
   int listCount = 0;
@@ -189,6 +190,37 @@ void TScriptor::Impl::runAssignment(Span statement) {
   }
   assignTarget(statement.begin->text, listCount > 0 ? &lists[0] : nullptr, listCount > 1 ? &lists[1] : nullptr,
                value.value, statement);
+}
+
+// name [ index ] := expression, when the index and the expression have trees: the same steps as the reader's
+// (index, then value, then assignTarget) without reading the tokens again. False, with nothing done, otherwise.
+bool TScriptor::Impl::assignElementQuickly(Span statement) {
+  const Token* start = statement.begin + 2;
+  const Token* pos = start;
+  int depth = 1;
+  int nested = 0;
+  while (pos < statement.end) {
+    if (pos->code == tkOpenBracket) ++depth;
+    if (pos->code == tkCloseBracket && --depth == 0) break;
+    if (pos->code == tkOpenParen || pos->code == tkOpenBracket) ++nested;
+    if (pos->code == tkCloseParen || pos->code == tkCloseBracket) --nested;
+    if (pos->code == tkComma && nested == 0) return false;  // several indexes
+    ++pos;
+  }
+  if (depth != 0 || pos == start || pos + 1 >= statement.end || pos[1].code != tkAssign) return false;
+  ScriptValue index;
+  if (!evaluateTreeValue(Span{start, pos}, index)) return false;
+  int32_t position = 0;
+  try {
+    position = index.toInteger();
+  } catch (const ScriptError&) {
+    return false;
+  }
+  ScriptValue value;
+  if (!evaluateTreeValue(Span{pos + 2, statement.end}, value)) return false;
+  const std::string list = std::to_string(position);
+  assignTarget(statement.begin->text, &list, nullptr, value, statement);
+  return true;
 }
 
 // compound -> BEGIN statements END

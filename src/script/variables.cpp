@@ -107,15 +107,13 @@ int TVarList::IndexOf(std::string_view name) const {
 void TVarList::Append(VarRecord record) {
   const auto position = static_cast<int>(records_.size());
   const std::string_view array = arrayNameOf(record.name);
-  if (!array.empty()) {
-    const auto known = arrays_.find(array);
-    if (known != arrays_.end()) {
-      ++known->second;
-    } else {
-      arrays_.emplace(std::string(array), 1);
-    }
+  const auto known = array.empty() ? arrays_.end() : arrays_.find(array);
+  if (known != arrays_.end()) {
+    ++known->second;  // positions and the sets of plain and array names stay as they were
+  } else {
+    if (!array.empty()) arrays_.emplace(std::string(array), 1);
+    version_ = nextNameSetVersion();
   }
-  version_ = nextNameSetVersion();
   if (records_.size() >= kIndexThreshold) {
     if (index_.empty()) {
       for (size_t i = 0; i < records_.size(); ++i) index_.emplace(records_[i].name, static_cast<int>(i));

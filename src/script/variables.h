@@ -55,7 +55,9 @@ class TVarList {
   TVarList(TVarList&& other) noexcept;
   TVarList& operator=(TVarList&& other) noexcept;
 
-  // Changes whenever a name is added or removed or the list is replaced; values may change under one version.
+  // Changes whenever the list changes in a way that could alter where a name is, whether a plain name exists or
+  // whether an array of some name exists: every change except new values and one more element appended to an
+  // array that already has elements. A lookup made under one version stays true while the version does.
   uint64_t Version() const { return version_; }
 
   void Clear();
