@@ -102,6 +102,22 @@ void TScriptor::Impl::parseLevel(int minLevel, VarRecord& result) {
   }
 }
 
+const std::vector<Span>* TScriptor::Impl::argumentsAt(const Token& name, Span text, const Token*& pos) {
+  TokenDerived& derived = derivedAt(name);
+  for (const auto& [end, site] : derived.calls) {
+    if (end == text.end) {
+      pos = site->after;
+      return &site->args;
+    }
+  }
+  // Read once; a list that raises an error is not kept, so it raises again next time.
+  auto site = std::make_unique<CallSite>();
+  if (!readArgs(text, pos, site->args)) return nullptr;
+  site->after = pos;
+  derived.calls.emplace_back(text.end, std::move(site));
+  return &derived.calls.back().second->args;
+}
+
 ScriptValue TScriptor::Impl::resolveLanguageKey(ScriptValue value) {
   if (!value.isString()) return value;
   const std::string& text = value.stringValue();
@@ -167,8 +183,9 @@ void TScriptor::Impl::parsePrimary(VarRecord& result) {
       const bool paren = exprPos < expr.end && exprPos->code == tkOpenParen;
       const int procedure = findProcedure(nameToken.text);
       if (paren || procedure >= 0 || s.functions_.Exists(nameToken.text)) {
-        std::vector<Span> args;
-        if (!readArgs(expr, exprPos, args)) return;
+        const std::vector<Span>* found = argumentsAt(nameToken, expr, exprPos);
+        if (!found) return;
+        const std::vector<Span>& args = *found;
         if (procedure >= 0) {
           callProcedure(static_cast<size_t>(procedure), args, result, expr);
         } else {

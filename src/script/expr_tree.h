@@ -41,11 +41,19 @@ struct ExprTree {
 
 // What the interpreter keeps at a token: the trees of the expressions that start there, by their end (null for
 // an expression that has none), and where the variable assigned by a statement starting there was found.
+// The arguments of a call read once: their spans and the token after the closing ")".
+struct CallSite {
+  std::vector<Span> args;
+  const Token* after = nullptr;
+};
+
 struct TokenDerived {
   std::vector<std::pair<const Token*, std::unique_ptr<ExprTree>>> trees;
   // The statements of the statement lists that start here, by their end (null for a list that raises an error
   // when read, which is then read again each time).
   std::vector<std::pair<const Token*, std::unique_ptr<std::vector<Span>>>> blocks;
+  // Calls of the name at this token, by the end of the expression they were read in.
+  std::vector<std::pair<const Token*, std::unique_ptr<CallSite>>> calls;
   uint64_t storeVersion = 0;
   int storeIndex = -1;
 };

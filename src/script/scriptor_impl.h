@@ -85,6 +85,8 @@ struct TScriptor::Impl {
   void parsePrefix(VarRecord& result);
   void parsePrimary(VarRecord& result);
   void readConstant(const Token& token, VarRecord& result);
+  // readArgs for the call of the name token at `pos` (just after it), kept at the token after the first read.
+  const std::vector<Span>* argumentsAt(const Token& name, Span text, const Token*& pos);
   void applyBinary(int op, VarRecord& left, VarRecord& right);
   ScriptValue resolveLanguageKey(ScriptValue value);
 

@@ -52,7 +52,7 @@ uint64_t nextNameSetVersion() {
 
 // A copy keeps room for a few more names: procedure calls copy the caller's list and then add their
 // parameters and RESULT.
-TVarList::TVarList(const TVarList& other) : index_(other.index_), arrays_(other.arrays_) {
+TVarList::TVarList(const TVarList& other) : index_(other.index_), arrays_(other.arrays_), version_(other.version_) {
   records_.reserve(other.records_.size() + 8);
   records_.assign(other.records_.begin(), other.records_.end());
 }
@@ -62,13 +62,16 @@ TVarList& TVarList::operator=(const TVarList& other) {
     records_ = other.records_;
     index_ = other.index_;
     arrays_ = other.arrays_;
-    version_ = nextNameSetVersion();
+    version_ = other.version_;  // the same names in the same places
   }
   return *this;
 }
 
 TVarList::TVarList(TVarList&& other) noexcept
-    : records_(std::move(other.records_)), index_(std::move(other.index_)), arrays_(std::move(other.arrays_)) {
+    : records_(std::move(other.records_)),
+      index_(std::move(other.index_)),
+      arrays_(std::move(other.arrays_)),
+      version_(other.version_) {
   other.Clear();
 }
 
@@ -77,7 +80,7 @@ TVarList& TVarList::operator=(TVarList&& other) noexcept {
     records_ = std::move(other.records_);
     index_ = std::move(other.index_);
     arrays_ = std::move(other.arrays_);
-    version_ = nextNameSetVersion();
+    version_ = other.version_;
     other.Clear();
   }
   return *this;
