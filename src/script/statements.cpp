@@ -344,7 +344,7 @@ void TScriptor::Impl::runFor(Span statement) {
       raise("Invalid variable name: " + control, statement, 1);
       return;
     }
-    vars.ValueAt(controlIndex) = ScriptValue::integer(static_cast<int32_t>(counter));
+    vars.ValueAt(controlIndex).setInteger(static_cast<int32_t>(counter));
     execBlock(body);
     if (loopShouldStop()) return;
   }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace lu {
 
@@ -32,8 +33,14 @@ class ScriptValue {
   ScriptValue() = default;
   ScriptValue(const ScriptValue&) = default;
   ScriptValue(ScriptValue&&) noexcept = default;
-  ScriptValue& operator=(ScriptValue&&) noexcept = default;
-  // Numbers are copied without touching the (empty) text.
+  // Numbers are copied or moved without touching the (empty) text.
+  ScriptValue& operator=(ScriptValue&& other) noexcept {
+    kind_ = other.kind_;
+    int_ = other.int_;
+    float_ = other.float_;
+    if (!other.text_.empty() || !text_.empty()) text_ = std::move(other.text_);
+    return *this;
+  }
   ScriptValue& operator=(const ScriptValue& other) {
     kind_ = other.kind_;
     int_ = other.int_;
