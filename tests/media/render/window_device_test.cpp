@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -303,7 +304,20 @@ class WindowTest : public ::testing::Test {
       }
     }
     XDestroyImage(image);
+    saveForInspection(shown);
     return shown;
+  }
+
+  // With LU_WINDOW_TEST_SHOTS naming a folder, every captured window is also written there as PNG, so a
+  // person can look at what the window showed.
+  static void saveForInspection(const Bitmap& shown) {
+    const char* folder = std::getenv("LU_WINDOW_TEST_SHOTS");
+    if (!folder || !*folder) return;
+    static int count = 0;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    writePng(shown, std::string(folder) + "/" + name + "." + std::to_string(count++) + ".png");
   }
 
   // Checks a captured window against the quadrant picture placed by letterboxRect: bars black, each
