@@ -17,6 +17,18 @@ std::string compiledTextOf(Span span) {
 
 }  // namespace
 
+// Arguments nest like parentheses (F(F(F(1)))) and count against the same limit.
+bool TScriptor::Impl::evaluateArgument(Span arg, VarRecord& result, Span text) {
+  if (nesting >= kMaxNesting) {
+    raise("Too deep nesting", text, 1);
+    return false;
+  }
+  ++nesting;
+  const bool ok = evaluate(arg, result);
+  --nesting;
+  return ok;
+}
+
 void TScriptor::Impl::callProcedure(size_t index, const std::vector<Span>& args, VarRecord& result, Span text) {
   // Held here, so that the table may change under a running body without harm.
   const CompiledPtr body = procBodies[index].body;
@@ -36,7 +48,7 @@ void TScriptor::Impl::callProcedure(size_t index, const std::vector<Span>& args,
   }
   for (size_t i = 0; i < args.size(); ++i) {
     VarRecord argument;
-    if (!evaluate(args[i], argument)) {
+    if (!evaluateArgument(args[i], argument, text)) {
       raise("Invalid expression in function params: " + compiledTextOf(args[i]), text, 7);
       s.variables_ = std::move(snapshot);
       return;
@@ -99,7 +111,7 @@ void TScriptor::Impl::callNative(const std::string& name, const std::vector<Span
   positions.reserve(args.size());
   for (const Span& arg : args) {
     VarRecord argument;
-    if (!evaluate(arg, argument)) {
+    if (!evaluateArgument(arg, argument, text)) {
       raise("Invalid expression in function params: " + compiledTextOf(arg), text, 7);
       return;
     }

@@ -163,7 +163,10 @@ class TreeBuilder {
       if (t->code == tkCloseParen || t->code == tkCloseBracket) --nested;
       if (t->code == tkComma && nested == 0) return fail();
     }
-    TreeBuilder inner(tree_, inside, parens_);
+    // The reader counts an index one nesting level deeper, as a parenthesis.
+    if (parens_ + 1 > kMaxTreeParens) return fail();
+    tree_.parenDepth = std::max(tree_.parenDepth, parens_ + 1);
+    TreeBuilder inner(tree_, inside, parens_ + 1);
     const int root = inner.build(false);
     if (root < 0) return fail();
     return root;

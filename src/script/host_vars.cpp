@@ -139,7 +139,15 @@ bool TScriptor::Impl::readIndex(Span text, const Token*& pos, std::string& out) 
     }
     const Span part{partStart, t};
     VarRecord value;
-    if (!evaluate(part, value)) {
+    // Indexes nest like parentheses (A[A[A[1]]]) and count against the same limit.
+    if (nesting >= kMaxNesting) {
+      raise("Too deep nesting", text, 1);
+      return false;
+    }
+    ++nesting;
+    const bool evaluated = evaluate(part, value);
+    --nesting;
+    if (!evaluated) {
       raise("Error in expression: " + excerptOf(part.begin, part.end, true), part, 1);
       return false;
     }

@@ -137,6 +137,8 @@ struct TScriptor::Impl {
   void callProcedure(size_t index, const std::vector<Span>& args, VarRecord& result, Span text);
   void callNative(const std::string& name, const std::vector<Span>& args, VarRecord& result, Span text);
   int findProcedure(std::string_view name) const;
+  // evaluate() one nesting level deeper; "Too deep nesting" past kMaxNesting.
+  bool evaluateArgument(Span arg, VarRecord& result, Span text);
 };
 
 }  // namespace lu

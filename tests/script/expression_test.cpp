@@ -88,5 +88,39 @@ TEST(ScriptExpression, DeepNestingEndsWithAnError) {
   EXPECT_EQ(result.errorMessage, "Too deep nesting");
 }
 
+// Index lists and call arguments nest like parentheses: deep ones end with the same error instead of
+// exhausting the stack, and moderate ones still work.
+TEST(ScriptExpression, DeepIndexesAndArgumentsEndWithAnError) {
+  const auto nestedIn = [](const std::string& open, const std::string& close, int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += open;
+    text += "1";
+    for (int i = 0; i < depth; ++i) text += close;
+    return text;
+  };
+  const struct {
+    std::string source;
+    int code;
+    const char* value;  // V when the run succeeds
+  } cases[] = {
+      {"A[1] := 1; V := " + nestedIn("A[", "]", 100000), 1, nullptr},
+      {"A[1] := 1; V := " + nestedIn("A[", "]", 50), 0, "int 1"},
+      {"A[1] := 1; A[" + nestedIn("A[", "]", 100000) + "] := 2", 1, nullptr},
+      {"FUNCTION F(X); RESULT := X; V := " + nestedIn("F(", ")", 100000), 1, nullptr},
+      {"FUNCTION F(X); RESULT := X; V := " + nestedIn("F(", ")", 50), 0, "int 1"},
+  };
+  for (const auto& c : cases) {
+    const test::RunResult result = runScript(c.source);
+    EXPECT_EQ(result.errorCode, c.code) << c.source.substr(0, 40);
+    if (c.code != 0) {
+      EXPECT_EQ(result.errorMessage, "Too deep nesting") << c.source.substr(0, 40);
+    }
+    if (c.value) {
+      ASSERT_NE(result.find("V"), nullptr);
+      EXPECT_EQ(test::describeValue(*result.find("V")), c.value);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lu
