@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lu {
@@ -55,6 +56,19 @@ std::string TokenText(int code, std::string_view text);
 void appendTokenText(std::string& out, int code, std::string_view text);
 
 struct Token {
+  Token() = default;
+  Token(uint8_t tokenCode, std::string tokenText) : code(tokenCode), text(std::move(tokenText)) {}
+  // A copy is a new token: what was derived from the original refers to the original's neighbours.
+  Token(const Token& other) : code(other.code), text(other.text) {}
+  Token& operator=(const Token& other) {
+    code = other.code;
+    text = other.text;
+    derived.reset();
+    return *this;
+  }
+  Token(Token&&) noexcept = default;
+  Token& operator=(Token&&) noexcept = default;
+
   uint8_t code = tkEnd;
   std::string text;
   // What the interpreter derived from the text starting here (parsed expressions, lookups), built on first
