@@ -88,8 +88,9 @@ TVarList& TVarList::operator=(TVarList&& other) noexcept {
 
 void TVarList::Clear() {
   records_.clear();
-  index_.clear();
-  arrays_.clear();
+  // Clearing an empty map still wipes its buckets; lists emptied by a move have nothing to clear.
+  if (!index_.empty()) index_.clear();
+  if (!arrays_.empty()) arrays_.clear();
   version_ = nextNameSetVersion();
 }
 

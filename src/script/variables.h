@@ -3,6 +3,7 @@
 // list and compared byte by byte; new names are appended and positions never change while a script runs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,10 +21,16 @@ struct VarRecord {
 };
 
 // Whether a byte may appear in a script identifier: ".", digits, ASCII letters, "_", 0xA8, 0xB8, 0xC0-0xFF.
-inline bool isIdentifierChar(unsigned char c) {
+constexpr bool identifierByte(unsigned c) {
   return c == '.' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') ||
          c == 0xA8 || c == 0xB8 || c >= 0xC0;
 }
+inline constexpr auto kIdentifierBytes = [] {
+  std::array<bool, 256> table{};
+  for (unsigned c = 0; c < 256; ++c) table[c] = identifierByte(c);
+  return table;
+}();
+inline bool isIdentifierChar(unsigned char c) { return kIdentifierBytes[c]; }
 
 // A valid variable name: identifier characters, not starting with a digit, optionally followed by one
 // bracketed index list made of digits, "-" and "," (A, DURA.MENU.X, A[2,-1]).
