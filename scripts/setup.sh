@@ -10,7 +10,7 @@ PACKAGES=(
   libopenal-dev libopenal1 libsndfile1-dev
   libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
   libalglib-dev libsimpleini-dev nlohmann-json3-dev
-  xvfb xauth
+  xvfb xauth libx11-dev
 )
 
 missing=()
