@@ -9,9 +9,11 @@ namespace lu {
 
 namespace {
 
-// Deeper trees are left to the token reader, so that evaluating a tree never needs a deep stack.
+// Deeper trees are left to the token reader, so that evaluating a tree never needs a deep stack; longer
+// expressions too, so that a huge one read level by level is not scanned again for a tree at every level.
 constexpr int kMaxTreeHeight = 64;
 constexpr int kMaxTreeParens = 64;
+constexpr size_t kMaxTreeTokens = 1024;
 
 class TreeBuilder {
  public:
@@ -188,6 +190,7 @@ TokenDerived& derivedAt(const Token& token) {
 }
 
 std::unique_ptr<ExprTree> buildExprTree(Span text) {
+  if (text.size() > kMaxTreeTokens) return nullptr;
   auto tree = std::make_unique<ExprTree>();
   TreeBuilder builder(*tree, text, 0);
   tree->root = builder.build(true);

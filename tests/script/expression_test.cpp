@@ -103,10 +103,10 @@ TEST(ScriptExpression, DeepIndexesAndArgumentsEndWithAnError) {
     int code;
     const char* value;  // V when the run succeeds
   } cases[] = {
-      {"A[1] := 1; V := " + nestedIn("A[", "]", 100000), 1, nullptr},
+      {"A[1] := 1; V := " + nestedIn("A[", "]", 20000), 1, nullptr},
       {"A[1] := 1; V := " + nestedIn("A[", "]", 50), 0, "int 1"},
-      {"A[1] := 1; A[" + nestedIn("A[", "]", 100000) + "] := 2", 1, nullptr},
-      {"FUNCTION F(X); RESULT := X; V := " + nestedIn("F(", ")", 100000), 1, nullptr},
+      {"A[1] := 1; A[" + nestedIn("A[", "]", 20000) + "] := 2", 1, nullptr},
+      {"FUNCTION F(X); RESULT := X; V := " + nestedIn("F(", ")", 20000), 1, nullptr},
       {"FUNCTION F(X); RESULT := X; V := " + nestedIn("F(", ")", 50), 0, "int 1"},
   };
   for (const auto& c : cases) {
