@@ -184,11 +184,6 @@ class TreeBuilder {
 
 }  // namespace
 
-TokenDerived& derivedAt(const Token& token) {
-  if (!token.derived) token.derived = std::make_shared<TokenDerived>();
-  return *static_cast<TokenDerived*>(token.derived.get());
-}
-
 std::unique_ptr<ExprTree> buildExprTree(Span text) {
   if (text.size() > kMaxTreeTokens) return nullptr;
   auto tree = std::make_unique<ExprTree>();

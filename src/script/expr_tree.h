@@ -29,6 +29,10 @@ struct ExprNode {
   uint64_t funcVersion = 0;
   uint64_t varsVersion = 0;
   int varIndex = -1;
+  // Array elements: the index and position of the last element read, from which the next one is guessed
+  // (elements made in order sit in order); a guess counts only when the name there matches.
+  int32_t lastElement = 0;
+  int lastElementAt = -1;
 };
 
 struct ExprTree {
@@ -58,7 +62,10 @@ struct TokenDerived {
   int storeIndex = -1;
 };
 
-TokenDerived& derivedAt(const Token& token);
+inline TokenDerived& derivedAt(const Token& token) {
+  if (!token.derived) token.derived = std::make_shared<TokenDerived>();
+  return *static_cast<TokenDerived*>(token.derived.get());
+}
 
 // The tree of a whole expression, or null when the expression uses anything beyond the forms above or would not
 // read without an error.

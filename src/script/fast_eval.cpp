@@ -137,8 +137,20 @@ const VarRecord* TScriptor::Impl::elementOf(ExprTree& tree, ExprNode& node) {
   elementName += '[';
   elementName.append(digits, written.ptr);
   elementName += ']';
-  const int found = vars.IndexOf(elementName);
-  return found < 0 ? nullptr : &std::as_const(vars)[found];
+  const TVarList& list = vars;
+  if (node.lastElementAt >= 0) {
+    const int64_t guess = int64_t{node.lastElementAt} + (int64_t{position} - node.lastElement);
+    if (guess >= 0 && guess < list.Count() && list[static_cast<int>(guess)].name == elementName) {
+      node.lastElement = position;
+      node.lastElementAt = static_cast<int>(guess);
+      return &list[static_cast<int>(guess)];
+    }
+  }
+  const int found = list.IndexOf(elementName);
+  if (found < 0) return nullptr;
+  node.lastElement = position;
+  node.lastElementAt = found;
+  return &list[found];
 }
 
 bool TScriptor::Impl::operandOf(ExprTree& tree, int index, ScriptValue& temp, const ScriptValue*& where) {

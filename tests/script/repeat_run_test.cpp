@@ -94,6 +94,10 @@ TEST(ScriptRepeatRun, ValuesOfCachedLoops) {
       {"S := \"HELLO\"; R := ''; I := 0; FOR I := 1 TO 2 DO R := R + S + '!'",
        "S=string \"HELLO\"; R=string Hi!Hi!; I=int 2"},
       {"I := 0; FOR I := 1 TO 3 DO P := P + I; R := P", "I=int 3; R=int 11"},
+      {"I := 0; FOR I := 3 DOWNTO 1 DO A[I] := I; S := 0; FOR I := 1 TO 3 DO S := S * 10 + A[I] + A[4 - I] * 0",
+       "I=int 3; A[3]=int 3; A[2]=int 2; A[1]=int 1; S=int 123"},
+      {"I := 0; FOR I := 1 TO 4 DO A[I * 2] := I; S := 0; FOR I := 1 TO 4 DO S := S * 10 + A[I * 2]",
+       "I=int 4; A[2]=int 1; A[4]=int 2; A[6]=int 3; A[8]=int 4; S=int 1234"},
       {"A := 1; I := 0; FOR I := 1 TO 3 DO A[I] := I", "A=int 1; I=int 1 !5 Invalid variable type: A"},
   };
   for (const test::ScriptCase& c : cases) {
@@ -167,6 +171,23 @@ TEST_F(ScriptStaleForms, VariablesMovedRemovedAndRenamed) {
   VarRecord result;
   EXPECT_FALSE(scriptor.Evaluate(text, result));
   EXPECT_EQ(scriptor.ErrorMessage(), "Array with same name exist : B");
+}
+
+TEST_F(ScriptStaleForms, ArrayElementsMove) {
+  const std::string text = TScriptor::Compile("A[I]");
+  for (int i = 1; i <= 3; ++i) setVar("A[" + std::to_string(i) + "]", i * 10);
+  setVar("I", 2);
+  EXPECT_EQ(eval(text).toInteger(), 20);
+  // A[1] goes: every element moves down by one place.
+  scriptor.Variables().Remove("A[1]");
+  EXPECT_EQ(eval(text).toInteger(), 20);
+  setVar("I", 3);
+  EXPECT_EQ(eval(text).toInteger(), 30);
+  setVar("A[1]", 5);  // now the last one in the list
+  setVar("I", 1);
+  EXPECT_EQ(eval(text).toInteger(), 5);
+  setVar("I", 2);
+  EXPECT_EQ(eval(text).toInteger(), 20);
 }
 
 TEST_F(ScriptStaleForms, HostNameTurnsLocal) {
