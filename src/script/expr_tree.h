@@ -29,10 +29,6 @@ struct ExprNode {
   uint64_t funcVersion = 0;
   uint64_t varsVersion = 0;
   int varIndex = -1;
-  // Array elements: the index and position of the last element read, from which the next one is guessed
-  // (elements made in order sit in order); a guess counts only when the name there matches.
-  int32_t lastElement = 0;
-  int lastElementAt = -1;
 };
 
 struct ExprTree {
@@ -60,6 +56,8 @@ struct TokenDerived {
   std::vector<std::pair<const Token*, std::unique_ptr<CallSite>>> calls;
   uint64_t storeVersion = 0;
   int storeIndex = -1;
+  // An element store "name[...] :=" starting here found no plain variable of the name under this version.
+  uint64_t elementVersion = 0;
 };
 
 inline TokenDerived& derivedAt(const Token& token) {

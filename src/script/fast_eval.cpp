@@ -2,7 +2,6 @@
 // is free of side effects: on anything unusual (a name the host must answer, a failed conversion, a language
 // key, a procedure call) it gives up and the caller reads the tokens again, which raises the errors and makes
 // the host calls exactly as before. Used by eval.cpp (expressions) and statements.cpp (assignments).
-#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -131,26 +130,9 @@ const VarRecord* TScriptor::Impl::elementOf(ExprTree& tree, ExprNode& node) {
       return nullptr;
     }
   }
-  char digits[16];
-  const auto written = std::to_chars(digits, digits + sizeof digits, position);
-  elementName.assign(node.name->text);
-  elementName += '[';
-  elementName.append(digits, written.ptr);
-  elementName += ']';
   const TVarList& list = vars;
-  if (node.lastElementAt >= 0) {
-    const int64_t guess = int64_t{node.lastElementAt} + (int64_t{position} - node.lastElement);
-    if (guess >= 0 && guess < list.Count() && list[static_cast<int>(guess)].name == elementName) {
-      node.lastElement = position;
-      node.lastElementAt = static_cast<int>(guess);
-      return &list[static_cast<int>(guess)];
-    }
-  }
-  const int found = list.IndexOf(elementName);
-  if (found < 0) return nullptr;
-  node.lastElement = position;
-  node.lastElementAt = found;
-  return &list[found];
+  const int found = list.ElementIndexOf(node.name->text, position);
+  return found < 0 ? nullptr : &list[found];
 }
 
 bool TScriptor::Impl::operandOf(ExprTree& tree, int index, ScriptValue& temp, const ScriptValue*& where) {

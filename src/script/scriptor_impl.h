@@ -59,7 +59,6 @@ struct TScriptor::Impl {
   std::unordered_map<std::string, CompiledPtr> cache;
   // Changes whenever the procedure table does, so that cached name checks know when to look again.
   uint64_t procVersion = 1;
-  std::string elementName;  // scratch for array element names
 
   // --- scriptor.cpp ---
   CompiledPtr parse(std::string_view compiled);
@@ -122,6 +121,8 @@ struct TScriptor::Impl {
   void runStatement(Span statement);
   void runAssignment(Span statement);
   bool assignElementQuickly(Span statement);
+  // Stores into the element of the array named by the token; false, with nothing done, when assignTarget must.
+  bool storeElement(const Token& name, int32_t position, ScriptValue& value);
   void runCompound(Span statement);
   void runIf(Span statement);
   void runFor(Span statement);

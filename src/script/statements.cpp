@@ -1,6 +1,7 @@
 // The statement interpreter: statement lists with labels and pending jumps (BREAK, CONTINUE, EXIT, GOTO), and
 // one reader per statement form. Every statement is read again from its tokens each time it runs.
 #include <algorithm>
+#include <string>
 
 #include "script/expr_tree.h"
 #include "script/scriptor_impl.h"
@@ -218,8 +219,30 @@ bool TScriptor::Impl::assignElementQuickly(Span statement) {
   }
   ScriptValue value;
   if (!evaluateTreeValue(Span{pos + 2, statement.end}, value)) return false;
+  if (storeElement(*statement.begin, position, value)) return true;
   const std::string list = std::to_string(position);
   assignTarget(statement.begin->text, &list, nullptr, value, statement);
+  return true;
+}
+
+// assignTarget's steps for name[position] when its checks are known to pass under the list's version.
+bool TScriptor::Impl::storeElement(const Token& name, int32_t position, ScriptValue& value) {
+  TokenDerived& derived = derivedAt(name);
+  TVarList& vars = s.variables_;
+  if (derived.elementVersion != vars.Version()) {
+    // A plain variable of that name would turn the index into a character position.
+    if (vars.Exists(name.text) || !isValidVariableName(name.text) || name.text.find('[') != std::string::npos)
+      return false;
+    derived.elementVersion = vars.Version();
+  }
+  const int found = vars.ElementIndexOf(name.text, position);
+  if (found >= 0) {
+    vars.ValueAt(found) = std::move(value);
+    return true;
+  }
+  // A new element: the host may claim the name first, as for any new variable.
+  std::string element = name.text + '[' + std::to_string(position) + ']';
+  if (!s.HostSet(element, value)) s.AddVar(VarRecord{std::move(element), std::move(value)});
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "script/variables.h"
 
 #include <atomic>
+#include <charconv>
 
 namespace lu {
 
@@ -16,6 +17,26 @@ std::string_view arrayNameOf(std::string_view name) {
 
 // Lists up to this size are scanned; longer ones keep a hash index.
 constexpr size_t kIndexThreshold = 8;
+// How far past twice its known subscripts an array's element may be and still be kept by subscript.
+constexpr size_t kSubscriptSlack = 1024;
+
+// "A[12]": the array name and a non-negative subscript written without sign or leading zeros, the way an
+// element name is built from a number. False for every other name.
+bool plainSubscriptOf(std::string_view name, std::string_view& array, int32_t& subscript) {
+  if (name.size() < 4 || name.back() != ']') return false;
+  const size_t bracket = name.find('[');
+  if (bracket == std::string_view::npos || bracket == 0) return false;
+  const std::string_view digits = name.substr(bracket + 1, name.size() - bracket - 2);
+  if (digits.empty() || digits.size() > 9 || (digits[0] == '0' && digits.size() > 1)) return false;
+  int32_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  array = name.substr(0, bracket);
+  subscript = value;
+  return true;
+}
 
 }  // namespace
 
@@ -52,7 +73,8 @@ uint64_t nextNameSetVersion() {
 
 // A copy keeps room for a few more names: procedure calls copy the caller's list and then add their
 // parameters and RESULT.
-TVarList::TVarList(const TVarList& other) : index_(other.index_), arrays_(other.arrays_), version_(other.version_) {
+TVarList::TVarList(const TVarList& other)
+    : index_(other.index_), indexed_(other.indexed_), arrays_(other.arrays_), version_(other.version_) {
   records_.reserve(other.records_.size() + 8);
   records_.assign(other.records_.begin(), other.records_.end());
 }
@@ -61,6 +83,7 @@ TVarList& TVarList::operator=(const TVarList& other) {
   if (this != &other) {
     records_ = other.records_;
     index_ = other.index_;
+    indexed_ = other.indexed_;
     arrays_ = other.arrays_;
     version_ = other.version_;  // the same names in the same places
   }
@@ -70,6 +93,7 @@ TVarList& TVarList::operator=(const TVarList& other) {
 TVarList::TVarList(TVarList&& other) noexcept
     : records_(std::move(other.records_)),
       index_(std::move(other.index_)),
+      indexed_(other.indexed_),
       arrays_(std::move(other.arrays_)),
       version_(other.version_) {
   other.Clear();
@@ -79,6 +103,7 @@ TVarList& TVarList::operator=(TVarList&& other) noexcept {
   if (this != &other) {
     records_ = std::move(other.records_);
     index_ = std::move(other.index_);
+    indexed_ = other.indexed_;
     arrays_ = std::move(other.arrays_);
     version_ = other.version_;
     other.Clear();
@@ -91,12 +116,13 @@ void TVarList::Clear() {
   // Clearing an empty map still wipes its buckets; lists emptied by a move have nothing to clear.
   if (!index_.empty()) index_.clear();
   if (!arrays_.empty()) arrays_.clear();
+  indexed_ = false;
   version_ = nextNameSetVersion();
 }
 
 int TVarList::IndexOf(std::string_view name) const {
   // Small lists are faster to scan than to hash.
-  if (records_.size() <= kIndexThreshold) {
+  if (!indexed_) {
     for (size_t i = 0; i < records_.size(); ++i) {
       const std::string& candidate = records_[i].name;
       if (candidate.size() == name.size() && (name.empty() || candidate[0] == name[0]) && candidate == name)
@@ -104,27 +130,100 @@ int TVarList::IndexOf(std::string_view name) const {
     }
     return -1;
   }
+  std::string_view array;
+  int32_t subscript = 0;
+  if (plainSubscriptOf(name, array, subscript)) {
+    const int found = ElementIndexOf(array, subscript);
+    if (found >= 0) return found;
+  }
+  return hashedIndexOf(name);
+}
+
+int TVarList::hashedIndexOf(std::string_view name) const {
   const auto it = index_.find(name);
   return it == index_.end() ? -1 : it->second;
 }
 
-void TVarList::Append(VarRecord record) {
-  const auto position = static_cast<int>(records_.size());
-  const std::string_view array = arrayNameOf(record.name);
-  const auto known = array.empty() ? arrays_.end() : arrays_.find(array);
-  if (known != arrays_.end()) {
-    ++known->second;  // positions and the sets of plain and array names stay as they were
-  } else {
-    if (!array.empty()) arrays_.emplace(std::string(array), 1);
-    version_ = nextNameSetVersion();
+int TVarList::ElementIndexOf(std::string_view array, int32_t subscript) const {
+  if (subscript >= 0 && !array.empty()) {
+    if (arrays_.empty()) return -1;
+    const auto it = arrays_.find(array);
+    if (it == arrays_.end()) return -1;  // every element name registers its array
+    const ArrayElements& elements = it->second;
+    const auto at = static_cast<size_t>(subscript);
+    if (at < elements.bySubscript.size() && elements.bySubscript[at] >= 0) return elements.bySubscript[at];
+    if (elements.complete) return -1;
   }
-  if (records_.size() >= kIndexThreshold) {
-    if (index_.empty()) {
-      for (size_t i = 0; i < records_.size(); ++i) index_.emplace(records_[i].name, static_cast<int>(i));
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits, subscript);
+  std::string name;
+  name.reserve(array.size() + 13);
+  name.append(array);
+  name += '[';
+  name.append(digits, written.ptr);
+  name += ']';
+  if (!indexed_) return IndexOf(name);
+  return hashedIndexOf(name);
+}
+
+bool TVarList::trackElement(int position, ArrayElements& elements) {
+  const std::string_view name = records_[static_cast<size_t>(position)].name;
+  std::string_view plain;
+  int32_t subscript = 0;
+  if (!plainSubscriptOf(name, plain, subscript)) return false;
+  const auto at = static_cast<size_t>(subscript);
+  std::vector<int>& slots = elements.bySubscript;
+  if (at >= slots.size()) {
+    // Subscripts far beyond the elements seen stay in the hash index, so that memory follows the element count.
+    if (at > 2 * slots.size() + kSubscriptSlack) {
+      elements.complete = false;
+      return false;
     }
-    index_.emplace(record.name, position);
+    slots.resize(at + 1, -1);
   }
+  if (slots[at] >= 0) return false;  // a repeated name (Append does not check): the first one is found
+  slots[at] = position;
+  return true;
+}
+
+void TVarList::Append(VarRecord record) {
   records_.push_back(std::move(record));
+  const auto position = static_cast<int>(records_.size() - 1);
+  const std::string_view array = arrayNameOf(records_.back().name);
+  bool tracked = false;
+  if (array.empty()) {
+    version_ = nextNameSetVersion();
+  } else {
+    auto known = arrays_.find(array);
+    if (known == arrays_.end()) {
+      known = arrays_.emplace(std::string(array), ArrayElements{}).first;
+      version_ = nextNameSetVersion();
+    }
+    // One more element of a known array: positions and the sets of plain and array names stay as they were.
+    ++known->second.count;
+    tracked = trackElement(position, known->second);
+  }
+  if (!indexed_ && records_.size() > kIndexThreshold) {
+    indexed_ = true;
+    for (int i = 0; i < position; ++i) indexHashed(i);
+  }
+  if (indexed_ && !tracked) index_.emplace(records_.back().name, position);
+}
+
+// Adds an existing record to index_ unless arrays_ finds it.
+void TVarList::indexHashed(int position) {
+  const std::string& name = records_[static_cast<size_t>(position)].name;
+  std::string_view array;
+  int32_t subscript = 0;
+  if (plainSubscriptOf(name, array, subscript)) {
+    const auto it = arrays_.find(array);
+    if (it != arrays_.end()) {
+      const std::vector<int>& slots = it->second.bySubscript;
+      const auto at = static_cast<size_t>(subscript);
+      if (at < slots.size() && slots[at] == position) return;
+    }
+  }
+  index_.emplace(name, position);
 }
 
 bool TVarList::AddVar(const VarRecord& record, const DottedNameWarning& warn) {
@@ -173,10 +272,16 @@ bool TVarList::HasArray(std::string_view name) const {
 void TVarList::rebuildIndex() {
   index_.clear();
   arrays_.clear();
+  indexed_ = records_.size() > kIndexThreshold;
   for (size_t i = 0; i < records_.size(); ++i) {
-    if (records_.size() > kIndexThreshold) index_.emplace(records_[i].name, static_cast<int>(i));
     const std::string_view array = arrayNameOf(records_[i].name);
-    if (!array.empty()) ++arrays_[std::string(array)];
+    bool tracked = false;
+    if (!array.empty()) {
+      ArrayElements& elements = arrays_[std::string(array)];
+      ++elements.count;
+      tracked = trackElement(static_cast<int>(i), elements);
+    }
+    if (indexed_ && !tracked) index_.emplace(records_[i].name, static_cast<int>(i));
   }
 }
 

@@ -72,6 +72,9 @@ class TVarList {
   int Count() const { return static_cast<int>(records_.size()); }
   // Position of the name, or -1.
   int IndexOf(std::string_view name) const;
+  // Position of the element named array "[" subscript "]" (as the decimal text of the subscript), or -1;
+  // the common elements are found without building the name.
+  int ElementIndexOf(std::string_view array, int32_t subscript) const;
   bool Exists(std::string_view name) const { return IndexOf(name) >= 0; }
 
   // True when the name exists (nothing changes) or was appended; false for an invalid name. A new dotted
@@ -106,12 +109,28 @@ class TVarList {
   bool HasArray(std::string_view name) const;
 
  private:
+  // What is known of the elements of one array name.
+  struct ArrayElements {
+    int count = 0;  // elements of any form ("A[1]", "A[1,2]", "A[-1]")
+    // Position of "A[k]" at k for elements with a small non-negative subscript written plainly, or -1. Such
+    // an element is kept here instead of in index_.
+    std::vector<int> bySubscript;
+    // Every such element is in bySubscript, so a subscript not there has no element.
+    bool complete = true;
+  };
+
   void rebuildIndex();
+  // Keeps the element at `position` in its array's bySubscript when it can; true when it did.
+  bool trackElement(int position, ArrayElements& elements);
+  void indexHashed(int position);
+  int hashedIndexOf(std::string_view name) const;
 
   std::vector<VarRecord> records_;
+  // Names beyond kIndexThreshold records, except elements found through arrays_.
   NameMap<int> index_;
-  // Names of arrays (text before "[") with the number of their elements, so HasArray needs no scan.
-  NameMap<int> arrays_;
+  bool indexed_ = false;
+  // Names of arrays (text before "[") with their elements, so HasArray needs no scan.
+  NameMap<ArrayElements> arrays_;
   uint64_t version_ = nextNameSetVersion();
 };
 

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "script_test_support.h"
 
@@ -37,6 +39,54 @@ TEST(ScriptVariables, ListKeepsOrderAndIndexes) {
   EXPECT_FALSE(other.HasArray("A"));
   other.AddVar({"A[1,-2]", ScriptValue()});
   EXPECT_TRUE(other.HasArray("A"));
+}
+
+// Element lookups by subscript must find exactly what a search by name finds, whatever the mix of element
+// forms, subscripts far apart, repeated names, removals and copies.
+int positionByScan(const TVarList& list, const std::string& name) {
+  for (int i = 0; i < list.Count(); ++i)
+    if (list[i].name == name) return i;
+  return -1;
+}
+
+void expectLookupsAgree(const TVarList& list, const std::vector<int32_t>& subscripts) {
+  for (const std::string array : {"A", "B", "AB"}) {
+    for (const int32_t k : subscripts) {
+      const std::string name = array + "[" + std::to_string(k) + "]";
+      SCOPED_TRACE(name);
+      EXPECT_EQ(list.ElementIndexOf(array, k), positionByScan(list, name));
+      EXPECT_EQ(list.IndexOf(name), positionByScan(list, name));
+    }
+  }
+  for (const char* odd : {"A[05]", "A[-0]", "A[1,2]", "A", "B[]"})
+    EXPECT_EQ(list.IndexOf(odd), positionByScan(list, odd)) << odd;
+}
+
+TEST(ScriptVariables, ElementLookupsMatchTheNames) {
+  const std::vector<int32_t> subscripts = {0, 1, 2, 3, 5, 7, 9, 40, 999, 5000, 100000, 2147483647, -1, -7};
+  for (const int plainCount : {0, 3, 20}) {
+    SCOPED_TRACE(plainCount);
+    TVarList list;
+    for (int i = 0; i < plainCount; ++i) list.AddVar({"P" + std::to_string(i), ScriptValue::integer(i)});
+    expectLookupsAgree(list, subscripts);
+    for (const char* name : {"A[3]", "A[100000]", "A[1]", "A[05]", "A[-7]", "A[1,2]", "B[0]", "A[5000]", "A[0]",
+                             "A[2147483647]", "B[9]", "A[2]"})
+      list.AddVar({name, ScriptValue::integer(1)});
+    list.Append({"A[1]", ScriptValue::integer(2)});  // a repeated name: the first one is found
+    expectLookupsAgree(list, subscripts);
+    for (int k = 0; k < 3000; k += 3) list.AddVar({"AB[" + std::to_string(k) + "]", ScriptValue::integer(k)});
+    list.AddVar({"A[999]", ScriptValue()});
+    expectLookupsAgree(list, subscripts);
+    const TVarList copy = list;
+    expectLookupsAgree(copy, subscripts);
+    EXPECT_TRUE(list.Remove("A[1]"));
+    EXPECT_TRUE(list.Remove("P0") || plainCount == 0);
+    expectLookupsAgree(list, subscripts);
+    EXPECT_EQ(list.ElementIndexOf("A", 1), positionByScan(list, "A[1]"));  // the repeated one moved up
+    EXPECT_GE(list.ElementIndexOf("A", 1), 0);
+    list.Clear();
+    expectLookupsAgree(list, subscripts);
+  }
 }
 
 TEST(ScriptVariables, ValidNames) {
