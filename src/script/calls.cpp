@@ -29,6 +29,23 @@ bool TScriptor::Impl::evaluateArgument(Span arg, VarRecord& result, Span text) {
   return ok;
 }
 
+// SetScriptVar's steps (a local variable, else the host, else a new variable) for a parameter, with the new
+// variable appended directly when its name needs no check or warning.
+bool TScriptor::Impl::storeParameter(VarRecord& argument) {
+  TVarList& vars = s.variables_;
+  if (VarRecord* local = vars.FindLocal(argument.name)) {
+    local->value = std::move(argument.value);
+    return true;
+  }
+  const uint64_t before = vars.Version();
+  if (s.HostSet(argument.name, argument.value)) return true;
+  // A dotted name gets the "Add var" warning; a host that changed the list gets AddVar's checks.
+  if (argument.name.find('.') != std::string::npos || !isValidVariableName(argument.name) || vars.Version() != before)
+    return s.AddVar(argument);
+  vars.Append(std::move(argument));
+  return true;
+}
+
 void TScriptor::Impl::callProcedure(size_t index, const std::vector<Span>& args, VarRecord& result, Span text) {
   // Held here, so that the table may change under a running body without harm.
   const CompiledPtr body = procBodies[index].body;
@@ -54,7 +71,7 @@ void TScriptor::Impl::callProcedure(size_t index, const std::vector<Span>& args,
       return;
     }
     argument.name = params[i];
-    if (!s.SetScriptVar(argument)) {
+    if (!storeParameter(argument)) {
       raise("Duplicate variable name: " + params[i], text, 24);
       s.variables_ = std::move(snapshot);
       return;
@@ -75,8 +92,9 @@ void TScriptor::Impl::callProcedure(size_t index, const std::vector<Span>& args,
   }
   pending = tkEnd;
 
-  TVarList final = std::move(s.variables_);
-  s.variables_ = std::move(snapshot);
+  // The caller's variables come back; the body's final ones stay in `final` for the write-back below.
+  TVarList& final = snapshot;
+  s.variables_.Swap(final);
   for (size_t i = 0; i < params.size(); ++i) {
     const VarRecord* finalValue = final.FindLocal(params[i]);
     if (!finalValue) continue;

@@ -190,9 +190,19 @@ bool TScriptor::Impl::storeLocal(const Token& name, ScriptValue& value) {
     // The same checks as assignTarget, which raises the errors when they fail.
     if (vars.HasArray(name.text) || !isValidVariableName(name.text)) return false;
     const int index = vars.IndexOf(name.text);
-    if (index < 0) return false;
     derived.storeIndex = index;
     derived.storeVersion = vars.Version();
+  }
+  if (derived.storeIndex < 0) {
+    // A new variable (a function's RESULT on every call): assignTarget's order, the host first.
+    if (s.HostSet(name.text, value)) return true;
+    // A dotted name gets the "Add var" warning; a host that changed the list gets AddVar's checks.
+    if (name.text.find('.') != std::string::npos || derived.storeVersion != vars.Version()) {
+      s.AddVar(VarRecord{name.text, std::move(value)});
+    } else {
+      vars.Append(VarRecord{name.text, std::move(value)});
+    }
+    return true;
   }
   vars.ValueAt(derived.storeIndex) = std::move(value);
   return true;

@@ -101,7 +101,8 @@ struct TScriptor::Impl {
   bool isPlainName(ExprNode& node);
   const VarRecord* localOf(ExprNode& node);
   const VarRecord* elementOf(ExprTree& tree, ExprNode& node);
-  // Assigns to an existing plain local variable named by the token; false when assignTarget must do it.
+  // Assigns to the plain local variable named by the token, making it (after asking the host) when it is new;
+  // false when assignTarget must do it.
   bool storeLocal(const Token& name, ScriptValue& value);
 
   // --- host_vars.cpp ---
@@ -140,6 +141,8 @@ struct TScriptor::Impl {
   int findProcedure(std::string_view name) const;
   // evaluate() one nesting level deeper; "Too deep nesting" past kMaxNesting.
   bool evaluateArgument(Span arg, VarRecord& result, Span text);
+  // Stores an evaluated argument under its parameter name; false where SetScriptVar would fail.
+  bool storeParameter(VarRecord& argument);
 };
 
 }  // namespace lu

@@ -71,6 +71,33 @@ uint64_t nextNameSetVersion() {
   return ++counter;
 }
 
+namespace {
+
+// Lists of one version hold the same names in the same places, so appending one name to lists of the same
+// version and size may give them one new version again. A procedure call that adds its parameters to a copy of
+// the caller's list then makes the same versions on every call, and the places its body found stay valid.
+// Remembered in a small table; a forgotten append only takes a new version, which is always safe.
+struct RememberedAppend {
+  uint64_t from = 0;
+  size_t size = 0;
+  std::string name;
+  uint64_t to = 0;
+};
+
+uint64_t versionAfterAppend(uint64_t version, size_t size, const std::string& name) {
+  thread_local std::array<RememberedAppend, 64> table;
+  const size_t slot = (version * 0x9E3779B97F4A7C15ull + size + name.size() * 31) >> 58;
+  RememberedAppend& entry = table[slot];
+  if (entry.from == version && entry.size == size && entry.name == name) return entry.to;
+  entry.from = version;
+  entry.size = size;
+  entry.name = name;
+  entry.to = nextNameSetVersion();
+  return entry.to;
+}
+
+}  // namespace
+
 // A copy keeps room for a few more names: procedure calls copy the caller's list and then add their
 // parameters and RESULT.
 TVarList::TVarList(const TVarList& other)
@@ -192,12 +219,12 @@ void TVarList::Append(VarRecord record) {
   const std::string_view array = arrayNameOf(records_.back().name);
   bool tracked = false;
   if (array.empty()) {
-    version_ = nextNameSetVersion();
+    version_ = versionAfterAppend(version_, records_.size() - 1, records_.back().name);
   } else {
     auto known = arrays_.find(array);
     if (known == arrays_.end()) {
       known = arrays_.emplace(std::string(array), ArrayElements{}).first;
-      version_ = nextNameSetVersion();
+      version_ = versionAfterAppend(version_, records_.size() - 1, records_.back().name);
     }
     // One more element of a known array: positions and the sets of plain and array names stay as they were.
     ++known->second.count;

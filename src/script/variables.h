@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "script/value.h"
@@ -67,6 +68,15 @@ class TVarList {
   // array that already has elements. Copies carry the version with the names. A lookup made under one version
   // stays true in every list of that version.
   uint64_t Version() const { return version_; }
+
+  // Exchanges the whole contents, versions included, without the work of two moves.
+  void Swap(TVarList& other) noexcept {
+    records_.swap(other.records_);
+    index_.swap(other.index_);
+    std::swap(indexed_, other.indexed_);
+    arrays_.swap(other.arrays_);
+    std::swap(version_, other.version_);
+  }
 
   void Clear();
   int Count() const { return static_cast<int>(records_.size()); }

@@ -108,6 +108,48 @@ TEST(ScriptRepeatRun, ValuesOfCachedLoops) {
   }
 }
 
+// New variables made again and again (a function's parameters and RESULT on every call, new array elements):
+// the host is asked for each before it is made, and a name the host holds stays the host's.
+TEST(ScriptRepeatRun, NewVariablesAskTheHostFirst) {
+  const struct {
+    const char* source;
+    const char* summary;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"FUNCTION ADD(A, B); RESULT := A + B; S := 0; I := 0; FOR I := 1 TO 2 DO S := ADD(S, I)",
+       "S=int 3; I=int 2",
+       {"set 1 S", "set 1 I", "set 1 A", "set 1 B", "set 1 RESULT", "set 1 A", "set 1 B", "set 1 RESULT"}},
+      {"FUNCTION F(Q); RESULT := Q * 2; R := F(3) + F(4)", "R=int 14",
+       {"set 1 Q", "set 1 RESULT", "set 1 Q", "set 1 RESULT", "set 1 R"}},
+      {"FUNCTION F(P); RESULT := P * 2; R := F(3) + F(4)", "R=int 14",
+       {"set 1 P", "get 1 P", "set 1 RESULT", "set 1 P", "get 1 P", "set 1 RESULT", "set 1 R"}},
+      {"I := 0; FOR I := 1 TO 3 DO A[I] := I * 10; S := A[1] + A[3]", "I=int 3; A[1]=int 10; A[3]=int 30; S=int 40",
+       {"set 1 I", "set 1 A[1]", "set 1 A[2]", "set 1 A[3]", "set 1 S"}},
+      {"I := 0; FOR I := 1 TO 3 DO BEGIN A[I] := I; A[I] := A[I] + 1 END", "I=int 3; A[1]=int 2; A[3]=int 4",
+       {"set 1 I", "set 1 A[1]", "set 1 A[2]", "get 1 A[2]", "set 1 A[2]", "set 1 A[3]"}},
+  };
+  for (const auto& c : cases) {
+    TScriptor scriptor;
+    const std::string program = scriptor.Prepare(c.source);
+    for (int run = 0; run < 2; ++run) {
+      FakeHost host;
+      host.at(host.root).properties["P"] = ScriptValue::integer(5);
+      host.at(host.root).properties["A[2]"] = ScriptValue::integer(0);
+      scriptor.SetHost(&host);
+      scriptor.Variables().Clear();
+      scriptor.Execute(program);
+      test::RunResult result;
+      result.errorCode = scriptor.ErrorCode();
+      result.errorMessage = scriptor.ErrorMessage();
+      for (const VarRecord& record : scriptor.Variables()) result.variables.push_back(record);
+      EXPECT_EQ(summarise(result), c.summary) << c.source;
+      EXPECT_EQ(host.calls, c.calls) << c.source;
+      EXPECT_TRUE(host.log.empty()) << c.source;
+      scriptor.SetHost(nullptr);
+    }
+  }
+}
+
 class ScriptStaleForms : public ::testing::Test {
  protected:
   void SetUp() override {

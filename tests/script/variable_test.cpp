@@ -89,6 +89,33 @@ TEST(ScriptVariables, ElementLookupsMatchTheNames) {
   }
 }
 
+// Lists of one version must hold their plain names in the same places and the same arrays, however they got
+// there: cached places depend on it. Lists that reach the same names the same way may share a version.
+TEST(ScriptVariables, EqualVersionsMeanEqualPlaces) {
+  TVarList base;
+  for (const char* name : {"X", "A[1]", "Y"}) base.AddVar({name, ScriptValue::integer(1)});
+  const std::vector<std::vector<const char*>> additions = {
+      {"Z"}, {"Z"}, {"A[2]", "Z"}, {"A[3]", "Z"}, {"B[1]", "Z"}, {"Z", "W"}, {"W", "Z"}, {"Z", "A[2]", "W"},
+      {"A[2]", "Z", "W"}, {"Z", "W"}};
+  std::vector<TVarList> lists;
+  for (const auto& names : additions) {
+    TVarList list = base;
+    for (const char* name : names) list.AddVar({name, ScriptValue::integer(2)});
+    lists.push_back(std::move(list));
+  }
+  EXPECT_EQ(lists[0].Version(), lists[1].Version());  // the same steps from the same list
+  EXPECT_NE(lists[0].Version(), lists[2].Version());  // Z sits one place later
+  for (size_t i = 0; i < lists.size(); ++i) {
+    for (size_t j = 0; j < lists.size(); ++j) {
+      if (lists[i].Version() != lists[j].Version()) continue;
+      for (const char* name : {"X", "Y", "Z", "W"})
+        EXPECT_EQ(lists[i].IndexOf(name), lists[j].IndexOf(name)) << i << " " << j << " " << name;
+      for (const char* name : {"A", "B", "Z"})
+        EXPECT_EQ(lists[i].HasArray(name), lists[j].HasArray(name)) << i << " " << j << " " << name;
+    }
+  }
+}
+
 TEST(ScriptVariables, ValidNames) {
   const struct {
     const char* name;
