@@ -40,7 +40,7 @@ bool TScriptor::Impl::storeParameter(VarRecord& argument) {
   const uint64_t before = vars.Version();
   if (s.HostSet(argument.name, argument.value)) return true;
   // A dotted name gets the "Add var" warning; a host that changed the list gets AddVar's checks.
-  if (argument.name.find('.') != std::string::npos || !isValidVariableName(argument.name) || vars.Version() != before)
+  if (findByte(argument.name, '.') != std::string_view::npos || !isValidVariableName(argument.name) || vars.Version() != before)
     return s.AddVar(argument);
   vars.Append(std::move(argument));
   return true;

@@ -197,7 +197,7 @@ bool TScriptor::Impl::storeLocal(const Token& name, ScriptValue& value) {
     // A new variable (a function's RESULT on every call): assignTarget's order, the host first.
     if (s.HostSet(name.text, value)) return true;
     // A dotted name gets the "Add var" warning; a host that changed the list gets AddVar's checks.
-    if (name.text.find('.') != std::string::npos || derived.storeVersion != vars.Version()) {
+    if (findByte(name.text, '.') != std::string_view::npos || derived.storeVersion != vars.Version()) {
       s.AddVar(VarRecord{name.text, std::move(value)});
     } else {
       vars.Append(VarRecord{name.text, std::move(value)});

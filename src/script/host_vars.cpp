@@ -58,7 +58,7 @@ static bool walkDottedName(TScriptor& scriptor, std::string_view name, ElementHa
     element = host.ParentOf(element);
   }
   size_t dot;
-  while ((dot = name.find('.')) != std::string_view::npos) {
+  while ((dot = findByte(name, '.')) != std::string_view::npos) {
     const std::string_view part = name.substr(0, dot);
     if (part.empty()) return false;
     name.remove_prefix(dot + 1);

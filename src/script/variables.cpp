@@ -11,7 +11,7 @@ namespace {
 
 // The array name of an element name ("A" for "A[1,2]"), or empty when the name has no "[".
 std::string_view arrayNameOf(std::string_view name) {
-  const size_t bracket = name.find('[');
+  const size_t bracket = findByte(name, '[');
   return bracket == std::string_view::npos ? std::string_view() : name.substr(0, bracket);
 }
 

@@ -33,6 +33,13 @@ inline constexpr auto kIdentifierBytes = [] {
 }();
 inline bool isIdentifierChar(unsigned char c) { return kIdentifierBytes[c]; }
 
+// text.find(c) for the short texts of names, where a plain loop beats a library call.
+inline size_t findByte(std::string_view text, char c) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (text[i] == c) return i;
+  return std::string_view::npos;
+}
+
 // A valid variable name: identifier characters, not starting with a digit, optionally followed by one
 // bracketed index list made of digits, "-" and "," (A, DURA.MENU.X, A[2,-1]).
 bool isValidVariableName(std::string_view name);
