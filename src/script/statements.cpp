@@ -242,7 +242,15 @@ bool TScriptor::Impl::storeElement(const Token& name, int32_t position, ScriptVa
   }
   // A new element: the host may claim the name first, as for any new variable.
   std::string element = name.text + '[' + std::to_string(position) + ']';
-  if (!s.HostSet(element, value)) s.AddVar(VarRecord{std::move(element), std::move(value)});
+  const uint64_t version = vars.Version();
+  const int count = vars.Count();
+  if (s.HostSet(element, value)) return true;
+  // A dotted name gets the "Add var" warning; a host that changed the list gets AddVar's checks.
+  if (findByte(name.text, '.') != std::string_view::npos || vars.Version() != version || vars.Count() != count) {
+    s.AddVar(VarRecord{std::move(element), std::move(value)});
+  } else {
+    vars.AppendElement(std::move(element), name.text, position, std::move(value));
+  }
   return true;
 }
 

@@ -194,11 +194,13 @@ int TVarList::ElementIndexOf(std::string_view array, int32_t subscript) const {
 }
 
 bool TVarList::trackElement(int position, ArrayElements& elements) {
-  const std::string_view name = records_[static_cast<size_t>(position)].name;
   std::string_view plain;
   int32_t subscript = 0;
-  if (!plainSubscriptOf(name, plain, subscript)) return false;
-  const auto at = static_cast<size_t>(subscript);
+  if (!plainSubscriptOf(records_[static_cast<size_t>(position)].name, plain, subscript)) return false;
+  return trackAt(position, elements, static_cast<size_t>(subscript));
+}
+
+bool TVarList::trackAt(int position, ArrayElements& elements, size_t at) {
   std::vector<int>& slots = elements.bySubscript;
   if (at >= slots.size()) {
     // Subscripts far beyond the elements seen stay in the hash index, so that memory follows the element count.
@@ -211,6 +213,19 @@ bool TVarList::trackElement(int position, ArrayElements& elements) {
   if (slots[at] >= 0) return false;  // a repeated name (Append does not check): the first one is found
   slots[at] = position;
   return true;
+}
+
+void TVarList::AppendElement(std::string name, std::string_view array, int32_t subscript, ScriptValue value) {
+  records_.push_back(VarRecord{std::move(name), std::move(value)});
+  const auto position = static_cast<int>(records_.size() - 1);
+  auto known = arrays_.find(array);
+  if (known == arrays_.end()) {
+    known = arrays_.emplace(std::string(array), ArrayElements{}).first;
+    version_ = versionAfterAppend(version_, records_.size() - 1, records_.back().name);
+  }
+  ++known->second.count;
+  const bool tracked = subscript >= 0 && trackAt(position, known->second, static_cast<size_t>(subscript));
+  finishAppend(position, tracked);
 }
 
 void TVarList::Append(VarRecord record) {
@@ -230,6 +245,10 @@ void TVarList::Append(VarRecord record) {
     ++known->second.count;
     tracked = trackElement(position, known->second);
   }
+  finishAppend(position, tracked);
+}
+
+void TVarList::finishAppend(int position, bool tracked) {
   if (!indexed_ && records_.size() > kIndexThreshold) {
     indexed_ = true;
     for (int i = 0; i < position; ++i) indexHashed(i);

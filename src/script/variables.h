@@ -101,6 +101,8 @@ class TVarList {
   bool AddOrKeep(const VarRecord& record) { return AddVar(record, {}); }
   // Appends without checking the name (argument lists, whose records are all named "VAR" or "VALUE").
   void Append(VarRecord record);
+  // Append of the element `name`, which is array "[" subscript "]" and is not in the list yet.
+  void AppendElement(std::string name, std::string_view array, int32_t subscript, ScriptValue value);
 
   // The record of that name, or nullptr.
   const VarRecord* FindLocal(std::string_view name) const;
@@ -139,6 +141,9 @@ class TVarList {
   void rebuildIndex();
   // Keeps the element at `position` in its array's bySubscript when it can; true when it did.
   bool trackElement(int position, ArrayElements& elements);
+  bool trackAt(int position, ArrayElements& elements, size_t subscript);
+  // The index work of an append at `position`; `tracked` when arrays_ finds it.
+  void finishAppend(int position, bool tracked);
   void indexHashed(int position);
   int hashedIndexOf(std::string_view name) const;
 

@@ -73,6 +73,9 @@ TEST(ScriptVariables, ElementLookupsMatchTheNames) {
                              "A[2147483647]", "B[9]", "A[2]"})
       list.AddVar({name, ScriptValue::integer(1)});
     list.Append({"A[1]", ScriptValue::integer(2)});  // a repeated name: the first one is found
+    list.AppendElement("B[7]", "B", 7, ScriptValue::integer(3));
+    list.AppendElement("B[-7]", "B", -7, ScriptValue::integer(3));
+    list.AppendElement("AB[40]", "AB", 40, ScriptValue::integer(3));
     expectLookupsAgree(list, subscripts);
     for (int k = 0; k < 3000; k += 3) list.AddVar({"AB[" + std::to_string(k) + "]", ScriptValue::integer(k)});
     list.AddVar({"A[999]", ScriptValue()});
