@@ -181,7 +181,7 @@ void TScriptor::Impl::parsePrimary(VarRecord& result) {
     case tkName: {
       const Token& nameToken = *current;
       const bool paren = exprPos < expr.end && exprPos->code == tkOpenParen;
-      const int procedure = findProcedure(nameToken.text);
+      const int procedure = procedureAt(nameToken);
       if (paren || procedure >= 0 || s.functions_.Exists(nameToken.text)) {
         const std::vector<Span>* found = argumentsAt(nameToken, expr, exprPos);
         if (!found) return;

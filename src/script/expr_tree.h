@@ -56,6 +56,9 @@ struct TokenDerived {
   std::vector<std::pair<const Token*, std::unique_ptr<CallSite>>> calls;
   uint64_t storeVersion = 0;
   int storeIndex = -1;
+  // The procedure this name calls (-1: none) under the procedure table of this version (0: not looked up).
+  uint64_t procVersion = 0;
+  int procIndex = -1;
   // An element store "name[...] :=" starting here found no plain variable of the name under this version.
   uint64_t elementVersion = 0;
 };

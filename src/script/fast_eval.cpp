@@ -89,6 +89,15 @@ const ExprTree* TScriptor::Impl::evaluateTreeValue(Span text, ScriptValue& value
   return evaluateNode(*tree, tree->root, value) ? tree : nullptr;
 }
 
+int TScriptor::Impl::procedureAt(const Token& name) {
+  TokenDerived& derived = derivedAt(name);
+  if (derived.procVersion != procVersion) {
+    derived.procIndex = findProcedure(name.text);
+    derived.procVersion = procVersion;
+  }
+  return derived.procIndex;
+}
+
 bool TScriptor::Impl::isPlainName(ExprNode& node) {
   if (node.procVersion == procVersion && node.funcVersion == s.functions_.Version()) return true;
   if (findProcedure(node.name->text) >= 0 || s.functions_.Exists(node.name->text)) return false;

@@ -139,6 +139,8 @@ struct TScriptor::Impl {
   void callProcedure(size_t index, const std::vector<Span>& args, VarRecord& result, Span text);
   void callNative(const std::string& name, const std::vector<Span>& args, VarRecord& result, Span text);
   int findProcedure(std::string_view name) const;
+  // findProcedure for a name token, remembered at the token while the procedure table stays the same.
+  int procedureAt(const Token& name);
   // evaluate() one nesting level deeper; "Too deep nesting" past kMaxNesting.
   bool evaluateArgument(Span arg, VarRecord& result, Span text);
   // Stores an evaluated argument under its parameter name; false where SetScriptVar would fail.
