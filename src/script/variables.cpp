@@ -1,5 +1,6 @@
-// Variable lists: an ordered vector with a name index, plus a count of array elements per array name so that
-// "does an array A exist" needs no scan of the list.
+// Variable lists: an ordered vector with a name index, plus per array name its elements by subscript, so that
+// "does an array A exist" needs no scan and "A[5]" is found without building or hashing its name. Elements
+// with other subscripts ("A[-1]", "A[1,2]", far-off ones) stay in the name index.
 #include "script/variables.h"
 
 #include <atomic>
