@@ -1,6 +1,7 @@
 // Calls from expressions: script procedures and functions (arguments stored under the parameter names, the
 // caller's variables restored afterwards, value-result write-back to plain variable arguments) and native
 // routines (arguments named "VAR" or "VALUE", "VAR" values written back after a successful call).
+#include <memory>
 #include <utility>
 
 #include "script/scriptor_impl.h"
@@ -31,7 +32,7 @@ bool TScriptor::Impl::evaluateArgument(Span arg, VarRecord& result, Span text) {
 
 // SetScriptVar's steps (a local variable, else the host, else a new variable) for a parameter, with the new
 // variable appended directly when its name needs no check or warning.
-bool TScriptor::Impl::storeParameter(VarRecord& argument) {
+bool TScriptor::Impl::storeParameter(VarRecord& argument, bool plain) {
   TVarList& vars = s.variables_;
   if (VarRecord* local = vars.FindLocal(argument.name)) {
     local->value = std::move(argument.value);
@@ -40,47 +41,74 @@ bool TScriptor::Impl::storeParameter(VarRecord& argument) {
   const uint64_t before = vars.Version();
   if (s.HostSet(argument.name, argument.value)) return true;
   // A dotted name gets the "Add var" warning; a host that changed the list gets AddVar's checks.
-  if (findByte(argument.name, '.') != std::string_view::npos || !isValidVariableName(argument.name) || vars.Version() != before)
-    return s.AddVar(argument);
+  if (!plain || vars.Version() != before) return s.AddVar(argument);
   vars.Append(std::move(argument));
   return true;
 }
 
+namespace {
+
+// Holds one of the interpreter's snapshot lists for the length of a call and empties it afterwards, keeping
+// its room for the next call at this depth.
+class SnapshotSlot {
+ public:
+  SnapshotSlot(std::vector<std::unique_ptr<TVarList>>& lists, size_t& inUse) : inUse_(inUse) {
+    if (inUse == lists.size()) lists.push_back(std::make_unique<TVarList>());
+    list_ = lists[inUse].get();
+    ++inUse;
+  }
+  ~SnapshotSlot() {
+    list_->Clear();
+    --inUse_;
+  }
+  SnapshotSlot(const SnapshotSlot&) = delete;
+  SnapshotSlot& operator=(const SnapshotSlot&) = delete;
+  TVarList& list() { return *list_; }
+
+ private:
+  size_t& inUse_;
+  TVarList* list_;
+};
+
+}  // namespace
+
 void TScriptor::Impl::callProcedure(size_t index, const std::vector<Span>& args, VarRecord& result, Span text) {
   // Held here, so that the table may change under a running body without harm.
-  const CompiledPtr body = procBodies[index].body;
-  const std::shared_ptr<const ProcRecord> record = procBodies[index].record;
-  const std::string& name = record->name;
-  const std::vector<std::string>& params = record->params;
-  const bool isFunction = record->isFunction;
+  const std::shared_ptr<const ProcEntry> entry = procBodies[index];
+  const CompiledText& body = *entry->body;
+  const std::string& name = entry->record.name;
+  const std::vector<std::string>& params = entry->record.params;
+  const bool isFunction = entry->record.isFunction;
 
   if (callDepth >= kMaxCallDepth) {
     raise("Too deep recursion, procedure " + name, text, 7);
     return;
   }
-  TVarList snapshot = s.variables_;
   if (args.size() != params.size()) {
     raise("Wrong parameters amount, procedure " + name, text, 7);
     return;
   }
+  SnapshotSlot slot(snapshots, snapshotsInUse);
+  TVarList& snapshot = slot.list();
+  snapshot = s.variables_;
   for (size_t i = 0; i < args.size(); ++i) {
     VarRecord argument;
     if (!evaluateArgument(args[i], argument, text)) {
       raise("Invalid expression in function params: " + compiledTextOf(args[i]), text, 7);
-      s.variables_ = std::move(snapshot);
+      s.variables_.Swap(snapshot);
       return;
     }
     argument.name = params[i];
-    if (!storeParameter(argument)) {
+    if (!storeParameter(argument, entry->plainParams[i])) {
       raise("Duplicate variable name: " + params[i], text, 24);
-      s.variables_ = std::move(snapshot);
+      s.variables_.Swap(snapshot);
       return;
     }
   }
   if (isFunction) s.variables_.Remove("RESULT");
 
   ++callDepth;
-  execBlock(Span{body->tokens.data(), body->tokens.data() + body->tokens.size()});
+  execBlock(Span{body.tokens.data(), body.tokens.data() + body.tokens.size()});
   --callDepth;
   bool ok = !failed();
   if (pending == tkBreak || pending == tkContinue) {

@@ -66,6 +66,9 @@ bool parseNumberToken(std::string_view token, ScriptValue& out) {
 bool TScriptor::Impl::evaluate(Span text, VarRecord& result) {
   result.value.clear();
   if (evaluateTree(text, result)) return true;
+  bool called = false;
+  const bool callOk = evaluateWholeCall(text, result, called);
+  if (called) return callOk;
   const Span savedExpr = expr;
   const Token* savedPos = exprPos;
   const Token* savedCurrent = current;
@@ -84,6 +87,31 @@ bool TScriptor::Impl::evaluate(Span text, VarRecord& result) {
   exprPos = savedPos;
   current = savedCurrent;
   return ok;
+}
+
+// An expression that is one call with its arguments in parentheses, NAME(...), made without the token reader:
+// the same steps parsePrimary takes for it, so errors, excerpts and host calls are the same.
+bool TScriptor::Impl::evaluateWholeCall(Span text, VarRecord& result, bool& called) {
+  called = false;
+  if (text.size() < 3 || text.begin->code != tkName || text.begin[1].code != tkOpenParen ||
+      text.end[-1].code != tkCloseParen)
+    return false;
+  const Token& nameToken = *text.begin;
+  const int procedure = procedureAt(nameToken);
+  const Token* pos = text.begin + 1;
+  const std::vector<Span>* args = argumentsAt(nameToken, text, pos);
+  called = true;
+  if (!args) return false;
+  if (pos != text.end) {
+    called = false;  // more follows the call: the reader takes the whole expression
+    return false;
+  }
+  if (procedure >= 0) {
+    callProcedure(static_cast<size_t>(procedure), *args, result, text);
+  } else {
+    callNative(nameToken.text, *args, result, text);
+  }
+  return !failed();
 }
 
 // level n -> prefix { op(level >= n) level(op)+1 }: precedence climbing over the table above, which reads

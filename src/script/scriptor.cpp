@@ -328,7 +328,10 @@ bool TScriptor::Impl::registerDeclaration(Span header, Span body, std::string* d
     *declarations += record.body;
     appendTokenText(*declarations, tkSemicolon, ";");
   }
-  procBodies.push_back(ProcEntry{parse(record.body), std::make_shared<const ProcRecord>(record)});
+  std::vector<bool> plainParams;
+  for (const std::string& param : record.params)
+    plainParams.push_back(isValidVariableName(param) && findByte(param, '.') == std::string_view::npos);
+  procBodies.push_back(std::make_shared<const ProcEntry>(ProcEntry{parse(record.body), record, std::move(plainParams)}));
   s.procedures_.push_back(std::move(record));
   ++procVersion;
   return true;

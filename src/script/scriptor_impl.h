@@ -48,13 +48,19 @@ struct TScriptor::Impl {
   std::string gotoLabel;
   int callDepth = 0;
   int nesting = 0;  // nested blocks and parenthesised expressions, against runaway texts
-  // Parallel to s.procedures_: each body's tokens and a shared copy of its record, which a running call holds
-  // so that the table may change under it.
+  // Parallel to s.procedures_: each body's tokens and a copy of its record, which a running call holds so that
+  // the table may change under it.
   struct ProcEntry {
     CompiledPtr body;
-    std::shared_ptr<const ProcRecord> record;
+    ProcRecord record;
+    // Per parameter: a valid name without ".", which a new variable may take without AddVar's checks.
+    std::vector<bool> plainParams;
   };
-  std::vector<ProcEntry> procBodies;
+  std::vector<std::shared_ptr<const ProcEntry>> procBodies;
+  // The callers' variables kept by running procedure calls, innermost last; the lists stay allocated between
+  // calls so that taking a snapshot reuses their room. Only the first snapshotsInUse are in use.
+  std::vector<std::unique_ptr<TVarList>> snapshots;
+  size_t snapshotsInUse = 0;
 
   std::unordered_map<std::string, CompiledPtr> cache;
   // Changes whenever the procedure table does, so that cached name checks know when to look again.
@@ -78,6 +84,8 @@ struct TScriptor::Impl {
 
   // --- eval.cpp ---
   bool evaluate(Span text, VarRecord& result);
+  // evaluate() of an expression that is exactly one call NAME(...); `called` false when it is not one.
+  bool evaluateWholeCall(Span text, VarRecord& result, bool& called);
   void advance() { current = exprPos < expr.end ? exprPos++ : nullptr; }
   int code() const { return current ? static_cast<int>(current->code) : static_cast<int>(tkEnd); }
   void parseLevel(int level, VarRecord& result);
@@ -144,7 +152,8 @@ struct TScriptor::Impl {
   // evaluate() one nesting level deeper; "Too deep nesting" past kMaxNesting.
   bool evaluateArgument(Span arg, VarRecord& result, Span text);
   // Stores an evaluated argument under its parameter name; false where SetScriptVar would fail.
-  bool storeParameter(VarRecord& argument);
+  // `plain`: the name is valid and has no ".".
+  bool storeParameter(VarRecord& argument, bool plain);
 };
 
 }  // namespace lu

@@ -16,6 +16,14 @@ std::string_view arrayNameOf(std::string_view name) {
   return bracket == std::string_view::npos ? std::string_view() : name.substr(0, bracket);
 }
 
+// Byte-wise equality of two names, faster than a library compare for the few bytes names have.
+inline bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Lists up to this size are scanned; longer ones keep a hash index.
 constexpr size_t kIndexThreshold = 8;
 // How far past twice its known subscripts an array's element may be and still be kept by subscript.
@@ -89,7 +97,7 @@ uint64_t versionAfterAppend(uint64_t version, size_t size, const std::string& na
   thread_local std::array<RememberedAppend, 64> table;
   const size_t slot = (version * 0x9E3779B97F4A7C15ull + size + name.size() * 31) >> 58;
   RememberedAppend& entry = table[slot];
-  if (entry.from == version && entry.size == size && entry.name == name) return entry.to;
+  if (entry.from == version && entry.size == size && sameName(entry.name, name)) return entry.to;
   entry.from = version;
   entry.size = size;
   entry.name = name;
@@ -100,7 +108,7 @@ uint64_t versionAfterAppend(uint64_t version, size_t size, const std::string& na
 }  // namespace
 
 // A copy keeps room for a few more names: procedure calls copy the caller's list and then add their
-// parameters and RESULT.
+// parameters and RESULT (the copy assignment below does the same).
 TVarList::TVarList(const TVarList& other)
     : index_(other.index_), indexed_(other.indexed_), arrays_(other.arrays_), version_(other.version_) {
   records_.reserve(other.records_.size() + 8);
@@ -109,10 +117,12 @@ TVarList::TVarList(const TVarList& other)
 
 TVarList& TVarList::operator=(const TVarList& other) {
   if (this != &other) {
+    if (records_.capacity() < other.records_.size() + 8) records_.reserve(other.records_.size() + 8);
     records_ = other.records_;
-    index_ = other.index_;
+    // Assigning an empty map still wipes the buckets; procedure calls copy small lists with empty maps.
+    if (!index_.empty() || !other.index_.empty()) index_ = other.index_;
     indexed_ = other.indexed_;
-    arrays_ = other.arrays_;
+    if (!arrays_.empty() || !other.arrays_.empty()) arrays_ = other.arrays_;
     version_ = other.version_;  // the same names in the same places
   }
   return *this;
@@ -153,7 +163,7 @@ int TVarList::IndexOf(std::string_view name) const {
   if (!indexed_) {
     for (size_t i = 0; i < records_.size(); ++i) {
       const std::string& candidate = records_[i].name;
-      if (candidate.size() == name.size() && (name.empty() || candidate[0] == name[0]) && candidate == name)
+      if (sameName(candidate, name))
         return static_cast<int>(i);
     }
     return -1;
