@@ -34,6 +34,24 @@ TEST(ScriptCall, ProceduresAndFunctions) {
   for (const ScriptCase& c : cases) EXPECT_EQ(summarise(runScript(c.source)), c.summary) << c.source;
 }
 
+// Calls made while another call's arguments are evaluated, or from its body, each keep their own copy of the
+// caller's variables: the outer call restores the list as it was before its own arguments ran.
+TEST(ScriptCall, NestedCallsRestoreTheirOwnCallersVariables) {
+  const ScriptCase cases[] = {
+      {"FUNCTION F(A, B); BEGIN RESULT := A + B; A := 0 END; X := 1; Y := 2; V := F(X, F(Y, 3))",
+       "X=int 0; Y=int 2; V=int 6"},
+      {"FUNCTION F(A); BEGIN RESULT := A; A := 9 END; X := 1; V := F(F(X))", "X=int 1; V=int 1"},
+      {"FUNCTION F(A); BEGIN RESULT := A * 2; Q := 1 END; PROCEDURE P(B); B := F(B) + F(1); X := 3; P(X); P(X)",
+       "X=int 18"},
+      {"FUNCTION F(A); RESULT := A + 1; V := F(1) + F(2) * F(3)", "V=int 14"},
+      {"FUNCTION F(A); RESULT := A + 1; V := (F(1))", "V=int 2"},
+      {"FUNCTION F(A); RESULT := A + 1; V := F(1)(2)", " !1 Error in expression"},
+      {"FUNCTION F(A); BEGIN RESULT := A; W := 'a' - 1 END; V := 1; V := F(F(2))",
+       "V=int 1 !5 Invalid operand types for \"-\""},
+  };
+  for (const ScriptCase& c : cases) EXPECT_EQ(summarise(runScript(c.source)), c.summary) << c.source;
+}
+
 TEST(ScriptCall, CallErrors) {
   const ScriptCase cases[] = {
       {"PROCEDURE P(A); Z := A; P(1, 2)", " !7 Wrong parameters amount, procedure P"},
