@@ -134,8 +134,11 @@ void TScriptor::Impl::callProcedure(size_t index, const std::vector<Span>& args,
     }
   }
   if (ok && isFunction) {
-    if (const VarRecord* returned = final.FindLocal("RESULT")) {
-      result.value = returned->value;
+    // RESULT is most often the body's last new variable; the list is dropped afterwards, so its value moves.
+    const int last = final.Count() - 1;
+    const int at = last >= 0 && std::as_const(final)[last].name == "RESULT" ? last : final.IndexOf("RESULT");
+    if (at >= 0) {
+      result.value = std::move(final.ValueAt(at));
     } else {
       raise("Function must return result : " + name, text, 26);
       ok = false;
