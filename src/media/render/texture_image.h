@@ -72,7 +72,7 @@ class TextureImage {
 
   // --- reading ---
   // The texel at (x, y) of texture `textureIndex` in the system colour layout; 0 when there is no such
-  // texel (the original left bounds to its callers; here a miss is simply 0).
+  // texel: callers need not check bounds, a miss is simply 0.
   uint32_t GetPixel(int x, int y, int textureIndex) const;
   // The CPU copy of one texture (width*height pixels, top row first); null when out of range.
   const uint32_t* texels(int textureIndex) const;
