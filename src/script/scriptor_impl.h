@@ -133,6 +133,7 @@ struct TScriptor::Impl {
   // Stores into the element of the array named by the token; false, with nothing done, when assignTarget must.
   bool storeElement(const Token& name, int32_t position, ScriptValue& value);
   void runCompound(Span statement);
+  bool evaluateCondition(Span condition, Span statement, bool& yes);
   void runIf(Span statement);
   void runFor(Span statement);
   void runWhile(Span statement);

@@ -272,21 +272,28 @@ void TScriptor::Impl::runCompound(Span statement) {
   execBlock(Span{statement.begin + 1, statement.end - 1});
 }
 
+// The truth of an IF, WHILE or REPEAT condition; false, with the error raised on `statement`, when the
+// condition does not evaluate or is not a truth value.
+bool TScriptor::Impl::evaluateCondition(Span condition, Span statement, bool& yes) {
+  VarRecord value;
+  if (!evaluate(condition, value)) {
+    raise(kErrorInExpression, statement, 1);
+    return false;
+  }
+  if (!conditionValue(value.value, yes)) {
+    raise("Invalid condition type", statement, 5);
+    return false;
+  }
+  return true;
+}
+
 // if -> IF condition THEN statement [ELSE statement]
 void TScriptor::Impl::runIf(Span statement) {
   const Token* pos = statement.begin + 1;
   Span condition;
   readUntil(statement, pos, tokenSet({tkThen}), condition);
-  VarRecord value;
-  if (!evaluate(condition, value)) {
-    raise(kErrorInExpression, statement, 1);
-    return;
-  }
   bool yes = false;
-  if (!conditionValue(value.value, yes)) {
-    raise("Invalid condition type", statement, 5);
-    return;
-  }
+  if (!evaluateCondition(condition, statement, yes)) return;
   const Span thenBranch = readStatement(statement, pos, tokenSet({tkSemicolon, tkElse}));
   if (failed()) return;
   if (yes) {
@@ -391,16 +398,8 @@ void TScriptor::Impl::runWhile(Span statement) {
   }
   const Span body{pos, statement.end};
   while (true) {
-    VarRecord value;
-    if (!evaluate(condition, value)) {
-      raise(kErrorInExpression, statement, 1);
-      return;
-    }
     bool yes = false;
-    if (!conditionValue(value.value, yes)) {
-      raise("Invalid condition type", statement, 5);
-      return;
-    }
+    if (!evaluateCondition(condition, statement, yes)) return;
     if (!yes) return;
     execBlock(body);
     if (loopShouldStop()) return;
@@ -419,16 +418,8 @@ void TScriptor::Impl::runRepeat(Span statement) {
   while (true) {
     execBlock(body);
     if (failed()) return;
-    VarRecord value;
-    if (!evaluate(condition, value)) {
-      raise(kErrorInExpression, statement, 1);
-      return;
-    }
     bool yes = false;
-    if (!conditionValue(value.value, yes)) {
-      raise("Invalid condition type", statement, 5);
-      return;
-    }
+    if (!evaluateCondition(condition, statement, yes)) return;
     // The condition comes first: when it holds, a pending jump stays for the enclosing statements.
     if (yes) return;
     if (loopShouldStop()) return;
