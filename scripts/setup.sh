@@ -11,6 +11,7 @@ PACKAGES=(
   libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
   libalglib-dev libsimpleini-dev nlohmann-json3-dev
   xvfb xauth libx11-dev
+  clang-format
 )
 
 missing=()

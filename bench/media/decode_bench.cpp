@@ -3,14 +3,13 @@
 // benchmark through /proc/self/clear_refs; decode_peak_MB is how far it rose above the resident size at the
 // start (the decoder's own working memory, the 3 MB result included).
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <malloc.h>
 #include <png.h>
 
 #include <cstdio>
-#include <jpeglib.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <malloc.h>
 #include <fstream>
 #include <random>
 #include <string>
@@ -106,8 +105,8 @@ void decodeBenchmark(benchmark::State& state, const std::string& file) {
   state.counters["file_KB"] = static_cast<double>(file.size()) / 1024.0;
   state.counters["peak_MB"] = statusMegabytes("VmHWM:");
   state.counters["decode_peak_MB"] = statusMegabytes("VmHWM:") - before;
-  state.counters["pixels_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight, benchmark::Counter::kIsRate);
+  state.counters["pixels_per_s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * kWidth * kHeight, benchmark::Counter::kIsRate);
 }
 
 const std::vector<uint8_t>& sourcePicture() {

@@ -65,7 +65,8 @@ void BM_Canvas2DSprites(benchmark::State& state) {
         [&] {
           for (const Sprite& s : sprites) {
             if (s.angle != 0.0f) {
-              ctx->canvas->DrawImageRotated(image, s.x + 32, s.y + 32, s.angle, 1.0f, 0, s.color, lu::kDrawFxAlphaBlend);
+              ctx->canvas->DrawImageRotated(image, s.x + 32, s.y + 32, s.angle, 1.0f, 0, s.color,
+                                            lu::kDrawFxAlphaBlend);
             } else {
               ctx->canvas->DrawImage(image, s.x, s.y, 0, s.color, lu::kDrawFxAlphaBlend);
             }
@@ -158,7 +159,8 @@ void BM_PlainGlStreamingSprites(benchmark::State& state) {
   glGenBuffers(1, &vbo);
   glGenBuffers(1, &ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   const auto stride = static_cast<GLsizei>(sizeof(ReferenceVertex));
   glEnableVertexAttribArray(0);

@@ -35,22 +35,23 @@ void BM_FloatLoop(benchmark::State& state) {
 BENCHMARK(BM_FloatLoop)->Unit(benchmark::kMillisecond);
 
 void BM_AppendCharacter(benchmark::State& state) {
-  runScriptBenchmark(state, "S := ''; I := 0; FOR I := 1 TO 100000 DO S := S + 'A'; N := 0; N := S[100000] = 'A'",
+  runScriptBenchmark(state,
+                     "S := ''; I := 0; FOR I := 1 TO 100000 DO S := S + 'A'; N := 0; N := S[100000] = 'A'",
                      "I", 100000.0);
 }
 BENCHMARK(BM_AppendCharacter)->Unit(benchmark::kMillisecond);
 
 void BM_ArrayFillAndSum(benchmark::State& state) {
-  runScriptBenchmark(state,
-                     "I := 0; FOR I := 1 TO 100000 DO A[I] := I; S := 0; FOR I := 1 TO 100000 DO S := S + A[I]",
-                     "S", 5000050000.0);
+  runScriptBenchmark(
+      state, "I := 0; FOR I := 1 TO 100000 DO A[I] := I; S := 0; FOR I := 1 TO 100000 DO S := S + A[I]", "S",
+      5000050000.0);
 }
 BENCHMARK(BM_ArrayFillAndSum)->Unit(benchmark::kMillisecond);
 
 void BM_FunctionCalls(benchmark::State& state) {
-  runScriptBenchmark(state,
-                     "FUNCTION ADD(A, B); RESULT := A + B; S := 0; I := 0; FOR I := 1 TO 200000 DO S := ADD(S, I)",
-                     "S", 20000100000.0);
+  runScriptBenchmark(
+      state, "FUNCTION ADD(A, B); RESULT := A + B; S := 0; I := 0; FOR I := 1 TO 200000 DO S := ADD(S, I)",
+      "S", 20000100000.0);
 }
 BENCHMARK(BM_FunctionCalls)->Unit(benchmark::kMillisecond);
 

@@ -141,7 +141,8 @@ std::optional<double> yearFrac(double first, double second) {
 
 double currentDateTime() {
   const auto now = std::chrono::system_clock::now();
-  const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+  const auto sinceEpoch =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
   const std::time_t seconds = static_cast<std::time_t>(sinceEpoch / 1000);
   std::tm local{};
   localtime_r(&seconds, &local);

@@ -19,8 +19,9 @@ constexpr const char* kLongDayNames[7] = {"Sunday",   "Monday", "Tuesday", "Wedn
                                           "Thursday", "Friday", "Saturday"};
 constexpr const char* kShortMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr const char* kLongMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                             "July",    "August",   "September", "October", "November", "December"};
+constexpr const char* kLongMonthNames[12] = {"January",   "February", "March",    "April",
+                                             "May",       "June",     "July",     "August",
+                                             "September", "October",  "November", "December"};
 constexpr char kDateSeparator = '.';
 constexpr char kTimeSeparator = ':';
 
@@ -80,7 +81,10 @@ std::optional<std::vector<int>> splitNumbers(std::string_view text, std::string_
 class PictureWriter {
  public:
   PictureWriter(std::string_view picture, double value)
-      : picture_(picture), value_(value), date_(decodeDate(value)), time_(decodeTime(value)),
+      : picture_(picture),
+        value_(value),
+        date_(decodeDate(value)),
+        time_(decodeTime(value)),
         twelveHour_(usesTwelveHourClock(picture)) {}
 
   std::optional<std::string> write() {
@@ -152,7 +156,8 @@ class PictureWriter {
         afterHour_ = false;
         return at + run;
       case 't':
-        out_ += run >= 2 ? longTimeText(value_) : std::to_string(time_.hour) + kTimeSeparator + twoDigits(time_.minute);
+        out_ += run >= 2 ? longTimeText(value_)
+                         : std::to_string(time_.hour) + kTimeSeparator + twoDigits(time_.minute);
         afterHour_ = false;
         return at + run;
       case 'a':
@@ -171,8 +176,12 @@ class PictureWriter {
 
   void writeDay(size_t run) {
     switch (run) {
-      case 1: out_ += std::to_string(date().day); break;
-      case 2: out_ += twoDigits(date().day); break;
+      case 1:
+        out_ += std::to_string(date().day);
+        break;
+      case 2:
+        out_ += twoDigits(date().day);
+        break;
       case 3:
       case 4: {
         const auto weekday = dayOfWeek(value_);
@@ -183,7 +192,10 @@ class PictureWriter {
         out_ += (run == 3 ? kShortDayNames : kLongDayNames)[*weekday - 1];
         break;
       }
-      case 5: out_ += shortDateText(value_); date(); break;
+      case 5:
+        out_ += shortDateText(value_);
+        date();
+        break;
       default: {
         const CivilDate& d = date();
         if (ok_) out_ += strFormat("%d %s %04d", d.day, kLongMonthNames[d.month - 1], d.year);
@@ -195,9 +207,12 @@ class PictureWriter {
   void writeMonth(size_t run) {
     const CivilDate& d = date();
     if (!ok_) return;
-    if (run == 1) out_ += std::to_string(d.month);
-    else if (run == 2) out_ += twoDigits(d.month);
-    else out_ += (run == 3 ? kShortMonthNames : kLongMonthNames)[d.month - 1];
+    if (run == 1)
+      out_ += std::to_string(d.month);
+    else if (run == 2)
+      out_ += twoDigits(d.month);
+    else
+      out_ += (run == 3 ? kShortMonthNames : kLongMonthNames)[d.month - 1];
   }
 
   // "am/pm" and "a/p" keep the case they are written in; "ampm" writes "AM" or "PM".

@@ -132,8 +132,9 @@ bool builtinEncodeDate(BuiltinCall& call) {
 bool builtinEncodeTime(BuiltinCall& call) {
   const auto hour = encodePart(call, 0), minute = encodePart(call, 1), second = encodePart(call, 2),
              millisecond = encodePart(call, 3);
-  const auto value =
-      hour && minute && second && millisecond ? encodeTime(*hour, *minute, *second, *millisecond) : std::nullopt;
+  const auto value = hour && minute && second && millisecond
+                         ? encodeTime(*hour, *minute, *second, *millisecond)
+                         : std::nullopt;
   if (!value) throw ScriptError(msg::kInvalidTimeEncode);
   call.setResult(ScriptValue::date(*value));
   return true;

@@ -20,7 +20,8 @@ double requireFinite(double value) {
 
 // A whole float as an integer: 32-bit when it fits, else 64-bit; beyond that the call fails.
 ScriptValue wholeNumber(double whole) {
-  if (!(whole > -9223372036854775808.0 && whole < 9223372036854775808.0)) throw ScriptError(msg::kIntegerOverflow);
+  if (!(whole > -9223372036854775808.0 && whole < 9223372036854775808.0))
+    throw ScriptError(msg::kIntegerOverflow);
   const auto wide = static_cast<int64_t>(whole);
   if (wide >= INT32_MIN && wide <= INT32_MAX) return ScriptValue::integer(static_cast<int32_t>(wide));
   return ScriptValue::wideInteger(wide);
@@ -45,7 +46,8 @@ bool builtinAbs(BuiltinCall& call) {
 
 bool builtinInt(BuiltinCall& call) {
   const double whole = std::trunc(call.number(0));
-  if (!(whole > -9223372036854775808.0 && whole < 9223372036854775808.0)) throw ScriptError(msg::kIntegerOverflow);
+  if (!(whole > -9223372036854775808.0 && whole < 9223372036854775808.0))
+    throw ScriptError(msg::kIntegerOverflow);
   call.setResult(ScriptValue::wideInteger(static_cast<int64_t>(whole)));
   return true;
 }

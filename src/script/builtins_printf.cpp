@@ -86,8 +86,9 @@ std::optional<std::string> formatConversion(std::string_view spec, const FormatA
   switch (parsed->letter) {
     case 'd':
       if (!argument.integer) return std::nullopt;
-      return pad(strFormat("%.*lld", precision < 0 ? 1 : precision, static_cast<long long>(*argument.integer)),
-                 *parsed);
+      return pad(
+          strFormat("%.*lld", precision < 0 ? 1 : precision, static_cast<long long>(*argument.integer)),
+          *parsed);
     case 'u':
       if (!argument.integer) return std::nullopt;
       return pad(strFormat("%.*llu", precision < 0 ? 1 : precision,
@@ -100,7 +101,8 @@ std::optional<std::string> formatConversion(std::string_view spec, const FormatA
                  *parsed);
     case 'p':
       if (!argument.integer) return std::nullopt;
-      return pad(strFormat("%08llX", static_cast<unsigned long long>(unsignedForm(*argument.integer))), *parsed);
+      return pad(strFormat("%08llX", static_cast<unsigned long long>(unsignedForm(*argument.integer))),
+                 *parsed);
     case 'e':
     case 'f':
     case 'g': {
@@ -114,7 +116,8 @@ std::optional<std::string> formatConversion(std::string_view spec, const FormatA
       return pad(withThousands(*argument.number, precision < 0 ? 2 : precision), *parsed);
     case 's': {
       std::string text = argument.text;
-      if (precision >= 0 && text.size() > static_cast<size_t>(precision)) text.resize(static_cast<size_t>(precision));
+      if (precision >= 0 && text.size() > static_cast<size_t>(precision))
+        text.resize(static_cast<size_t>(precision));
       return pad(std::move(text), *parsed);
     }
     default:

@@ -92,7 +92,8 @@ bool builtinInsert(BuiltinCall& call) {
 // Delete(var S, Index, Count)
 bool builtinDelete(BuiltinCall& call) {
   if (!call.isVariable(0)) return false;
-  const ScriptValue changed = ScriptValue::string(deleteText(call.text(0), call.truncated(1), call.truncated(2)));
+  const ScriptValue changed =
+      ScriptValue::string(deleteText(call.text(0), call.truncated(1), call.truncated(2)));
   call.setArgument(0, changed);
   call.setResult(changed);
   return true;

@@ -45,10 +45,8 @@ bool builtinDecode(BuiltinCall& call) {
 }
 
 constexpr BuiltinRow kValueRows[] = {
-    {"Inc", builtinStep<tkPlus>, 1, 2},
-    {"Dec", builtinStep<tkMinus>, 1, 2},
-    {"Min", builtinExtreme<-1>, 1, kAnyCount},
-    {"Max", builtinExtreme<1>, 1, kAnyCount},
+    {"Inc", builtinStep<tkPlus>, 1, 2},        {"Dec", builtinStep<tkMinus>, 1, 2},
+    {"Min", builtinExtreme<-1>, 1, kAnyCount}, {"Max", builtinExtreme<1>, 1, kAnyCount},
     {"Decode", builtinDecode, 3, kAnyCount},
 };
 

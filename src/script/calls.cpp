@@ -72,7 +72,8 @@ class SnapshotSlot {
 
 }  // namespace
 
-void TScriptor::Impl::callProcedure(size_t index, const std::vector<Span>& args, VarRecord& result, Span text) {
+void TScriptor::Impl::callProcedure(size_t index, const std::vector<Span>& args, VarRecord& result,
+                                    Span text) {
   // Held here, so that the table may change under a running body without harm.
   const std::shared_ptr<const ProcEntry> entry = procBodies[index];
   const CompiledText& body = *entry->body;

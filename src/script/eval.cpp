@@ -263,7 +263,8 @@ void TScriptor::Impl::parsePrimary(VarRecord& result) {
       return;
     }
     default:
-      raise(std::string("Unknown or invalid operator in expression: ") + (current ? current->text : ""), expr, 1);
+      raise(std::string("Unknown or invalid operator in expression: ") + (current ? current->text : ""), expr,
+            1);
       return;
   }
 }

@@ -17,7 +17,8 @@ constexpr size_t kMaxTreeTokens = 1024;
 
 class TreeBuilder {
  public:
-  TreeBuilder(ExprTree& tree, Span text, int parenBase) : tree_(tree), expr_(text), pos_(text.begin), parens_(parenBase) {}
+  TreeBuilder(ExprTree& tree, Span text, int parenBase)
+      : tree_(tree), expr_(text), pos_(text.begin), parens_(parenBase) {}
 
   // A whole expression as the reader's evaluate() takes it; -1 when there is no tree.
   int build(bool namesResult) {
@@ -84,7 +85,8 @@ class TreeBuilder {
     return -1;
   }
 
-  // primary -> name [index] | constant | TRUE | FALSE | ( expression ); calls and two index lists have no tree.
+  // primary -> name [index] | constant | TRUE | FALSE | ( expression ); calls and two index lists have no
+  // tree.
   int primary(bool leftmost) {
     const int c = code();
     switch (c) {

@@ -1,7 +1,8 @@
 // The parsed form of an expression that the interpreter keeps beside its tokens: constants already converted,
 // operators as a tree, names with their place in the variable list remembered. Only expressions whose every
-// step is free of side effects get one (constants, local variables and array elements, operators, parentheses),
-// so a run that meets anything unusual can start again on the tokens (eval.cpp) with nothing to undo.
+// step is free of side effects get one (constants, local variables and array elements, operators,
+// parentheses), so a run that meets anything unusual can start again on the tokens (eval.cpp) with nothing to
+// undo.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +40,8 @@ struct ExprTree {
   const char* resultName = nullptr;
 };
 
-// What the interpreter keeps at a token: the trees of the expressions that start there, by their end (null for
-// an expression that has none), and where the variable assigned by a statement starting there was found.
+// What the interpreter keeps at a token: the trees of the expressions that start there, by their end (null
+// for an expression that has none), and where the variable assigned by a statement starting there was found.
 // The arguments of a call read once: their spans and the token after the closing ")".
 struct CallSite {
   std::vector<Span> args;
@@ -68,8 +69,8 @@ inline TokenDerived& derivedAt(const Token& token) {
   return *static_cast<TokenDerived*>(token.derived.get());
 }
 
-// The tree of a whole expression, or null when the expression uses anything beyond the forms above or would not
-// read without an error.
+// The tree of a whole expression, or null when the expression uses anything beyond the forms above or would
+// not read without an error.
 std::unique_ptr<ExprTree> buildExprTree(Span text);
 
 // The statements of a list as readStatement splits it at ";", or null when reading it would raise an error.

@@ -185,7 +185,8 @@ bool TScriptor::Impl::evaluateNode(ExprTree& tree, int index, ScriptValue& out) 
       ScriptValue leftTemp, rightTemp;
       const ScriptValue* left = nullptr;
       const ScriptValue* right = nullptr;
-      if (!operandOf(tree, node.left, leftTemp, left) || !operandOf(tree, node.right, rightTemp, right)) return false;
+      if (!operandOf(tree, node.left, leftTemp, left) || !operandOf(tree, node.right, rightTemp, right))
+        return false;
       return applyBinaryFast(node.op, *left, *right, out);
     }
   }

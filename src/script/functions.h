@@ -1,7 +1,7 @@
 // Native routines callable from scripts: the routine signature and the per-interpreter table of routines
 // by upper-cased name. Built-ins, game built-ins and level routines all register here.
-// The interpreter calls a routine with its arguments (records named "VAR" or "VALUE") and writes the values of
-// "VAR" arguments back into their variables after a successful call.
+// The interpreter calls a routine with its arguments (records named "VAR" or "VALUE") and writes the values
+// of "VAR" arguments back into their variables after a successful call.
 #pragma once
 
 #include <functional>
@@ -28,7 +28,8 @@ class TFuncList {
   };
 
   // Trims and upper-cases the name. An existing entry gets the new routine, or is removed when `routine` is
-  // empty (true). Otherwise a new entry is appended when the name is a valid variable name (true), else false.
+  // empty (true). Otherwise a new entry is appended when the name is a valid variable name (true), else
+  // false.
   bool RegisterFunction(std::string_view name, NativeFunc routine);
 
   // The routine registered under an already upper-cased name, or nullptr.

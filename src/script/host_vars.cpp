@@ -36,7 +36,8 @@ bool TScriptor::SetScriptVar(const VarRecord& record) {
 }
 
 bool TScriptor::AddVar(const VarRecord& record) {
-  return variables_.AddVar(record, [this](const std::string& name) { impl_->writeWarning("Add var ", name); });
+  return variables_.AddVar(record,
+                           [this](const std::string& name) { impl_->writeWarning("Add var ", name); });
 }
 
 bool TScriptor::GetVarByName(std::string_view name, VarRecord& out) {
@@ -49,7 +50,8 @@ bool TScriptor::SetExistingByName(std::string_view name, const ScriptValue& valu
 
 // Walks the dotted part of a name from the current element; on success `element` is where the last part is
 // looked up and `last` is that part.
-static bool walkDottedName(TScriptor& scriptor, std::string_view name, ElementHandle& element, std::string_view& last) {
+static bool walkDottedName(TScriptor& scriptor, std::string_view name, ElementHandle& element,
+                           std::string_view& last) {
   ScriptHost& host = scriptor.Host();
   element = host.CurrentElement();
   while (!name.empty() && name.front() == '.') {
@@ -184,7 +186,8 @@ bool TScriptor::Impl::checkStringIndex(const std::string& index, size_t length, 
 }
 
 void TScriptor::Impl::readVariable(const std::string& plainName, const std::string* firstList,
-                                   const std::string* secondList, bool twoLists, VarRecord& result, Span text) {
+                                   const std::string* secondList, bool twoLists, VarRecord& result,
+                                   Span text) {
   const std::string* arrayIndex = firstList;
   const std::string* stringIndex = secondList;
   if (firstList && !twoLists && s.variables_.Exists(plainName)) {

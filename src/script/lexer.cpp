@@ -8,11 +8,12 @@ namespace lu {
 
 // ORDER TokenCode
 const std::array<const char*, tkCodeCount> kTokenTexts = {
-    "", "", "",
-    "TRUE", "FALSE", "=", "OR", "AND", "NOT", "XOR", ",", ":", "<>", ">", "<", ">=", "<=", "+", "-", "*", "/", "^",
-    "(", ")", "[", "]", ";", "//", "{", "}", ":=", "BEGIN", "END", "IF", "THEN", "ELSE", "FOR", "TO", "DOWNTO",
-    "DO", "WHILE", "REPEAT", "UNTIL", "BREAK", "CONTINUE", "EXIT", "GOTO", "SHL", "SHR", "PROCEDURE", "FUNCTION",
-    "USES", "INCLUDE", "CASE", "OF", ".."};
+    "",         "",       "",        "TRUE",  "FALSE",    "=",    "OR",   "AND", "NOT",    "XOR",
+    ",",        ":",      "<>",      ">",     "<",        ">=",   "<=",   "+",   "-",      "*",
+    "/",        "^",      "(",       ")",     "[",        "]",    ";",    "//",  "{",      "}",
+    ":=",       "BEGIN",  "END",     "IF",    "THEN",     "ELSE", "FOR",  "TO",  "DOWNTO", "DO",
+    "WHILE",    "REPEAT", "UNTIL",   "BREAK", "CONTINUE", "EXIT", "GOTO", "SHL", "SHR",    "PROCEDURE",
+    "FUNCTION", "USES",   "INCLUDE", "CASE",  "OF",       ".."};
 static_assert(kTokenTexts.size() == 56 && tkRange == 55, "the token table and TokenCode must stay in step");
 
 bool isQuoteChar(unsigned char c) { return c == '\'' || c == '"'; }

@@ -16,12 +16,61 @@ namespace lu {
 
 // ORDER TokenCode: must match kTokenTexts.
 enum TokenCode : uint8_t {
-  tkEnd = 0, tkName, tkConst,
-  tkTrue, tkFalse, tkEqual, tkOr, tkAnd, tkNot, tkXor, tkComma, tkColon, tkNotEqual, tkGreater, tkLess,
-  tkGreaterEqual, tkLessEqual, tkPlus, tkMinus, tkStar, tkSlash, tkCaret, tkOpenParen, tkCloseParen,
-  tkOpenBracket, tkCloseBracket, tkSemicolon, tkLineComment, tkOpenBrace, tkCloseBrace, tkAssign,
-  tkBegin, tkEndKw, tkIf, tkThen, tkElse, tkFor, tkTo, tkDownto, tkDo, tkWhile, tkRepeat, tkUntil, tkBreak,
-  tkContinue, tkExit, tkGoto, tkShl, tkShr, tkProcedure, tkFunction, tkUses, tkInclude, tkCase, tkOf,
+  tkEnd = 0,
+  tkName,
+  tkConst,
+  tkTrue,
+  tkFalse,
+  tkEqual,
+  tkOr,
+  tkAnd,
+  tkNot,
+  tkXor,
+  tkComma,
+  tkColon,
+  tkNotEqual,
+  tkGreater,
+  tkLess,
+  tkGreaterEqual,
+  tkLessEqual,
+  tkPlus,
+  tkMinus,
+  tkStar,
+  tkSlash,
+  tkCaret,
+  tkOpenParen,
+  tkCloseParen,
+  tkOpenBracket,
+  tkCloseBracket,
+  tkSemicolon,
+  tkLineComment,
+  tkOpenBrace,
+  tkCloseBrace,
+  tkAssign,
+  tkBegin,
+  tkEndKw,
+  tkIf,
+  tkThen,
+  tkElse,
+  tkFor,
+  tkTo,
+  tkDownto,
+  tkDo,
+  tkWhile,
+  tkRepeat,
+  tkUntil,
+  tkBreak,
+  tkContinue,
+  tkExit,
+  tkGoto,
+  tkShl,
+  tkShr,
+  tkProcedure,
+  tkFunction,
+  tkUses,
+  tkInclude,
+  tkCase,
+  tkOf,
   tkRange,
   tkCodeCount
 };
@@ -39,7 +88,9 @@ constexpr TokenSet tokenSet(std::initializer_list<int> codes) {
   for (int code : codes) set |= TokenSet{1} << code;
   return set;
 }
-constexpr bool inTokenSet(TokenSet set, int code) { return code >= 0 && code < 64 && ((set >> code) & 1u) != 0; }
+constexpr bool inTokenSet(TokenSet set, int code) {
+  return code >= 0 && code < 64 && ((set >> code) & 1u) != 0;
+}
 
 bool isQuoteChar(unsigned char c);
 bool isScriptSpace(unsigned char c);
@@ -81,8 +132,8 @@ struct Token {
 Token nextCompiledToken(std::string_view compiled, size_t& offset);
 // Every token of a compiled text, up to the first position where no token starts.
 std::vector<Token> splitCompiled(std::string_view compiled);
-// Token texts joined, each followed by a space when `spaced` (the end token included, so a spaced excerpt ends
-// with one extra space).
+// Token texts joined, each followed by a space when `spaced` (the end token included, so a spaced excerpt
+// ends with one extra space).
 std::string excerptOf(const Token* begin, const Token* end, bool spaced);
 std::string excerptOfCompiled(std::string_view compiled, bool spaced);
 

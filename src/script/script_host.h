@@ -30,9 +30,15 @@ class ScriptHost {
   virtual bool SetVar(ElementHandle element, std::string_view name, const ScriptValue& value) = 0;
 
   // The text of a language key (the key without its quotes); empty when there is none.
-  virtual std::string LookupText(std::string_view key) { (void)key; return {}; }
+  virtual std::string LookupText(std::string_view key) {
+    (void)key;
+    return {};
+  }
   // "Id <ClassName>" of an element, for log lines; empty for none.
-  virtual std::string DescribeElement(ElementHandle element) const { (void)element; return {}; }
+  virtual std::string DescribeElement(ElementHandle element) const {
+    (void)element;
+    return {};
+  }
   // The element's Key, for printing references (0 for none).
   virtual int64_t KeyOf(ElementHandle element) const { return element; }
   // The name of the running event ("Init", "ms_Down" ...), for log lines.

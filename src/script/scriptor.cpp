@@ -1,6 +1,6 @@
-// TScriptor's entry points (Prepare, Execute, Evaluate), the error state and log lines, the compiled-text cache
-// and the text readers (statements, text up to a keyword, argument lists). The declaration pass of Prepare
-// (PROCEDURE, FUNCTION, USES, INCLUDE) lives here too.
+// TScriptor's entry points (Prepare, Execute, Evaluate), the error state and log lines, the compiled-text
+// cache and the text readers (statements, text up to a keyword, argument lists). The declaration pass of
+// Prepare (PROCEDURE, FUNCTION, USES, INCLUDE) lives here too.
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -79,7 +79,9 @@ void TScriptor::Impl::resetErrors() {
   nesting = 0;
 }
 
-std::string TScriptor::Impl::describeContext() const { return s.host_->DescribeElement(s.host_->CurrentElement()); }
+std::string TScriptor::Impl::describeContext() const {
+  return s.host_->DescribeElement(s.host_->CurrentElement());
+}
 
 void TScriptor::Impl::raise(std::string_view message, Span text, int code) {
   if (s.errorCode_ != 0) return;
@@ -157,7 +159,7 @@ bool TScriptor::Impl::readArgs(Span text, const Token*& pos, std::vector<Span>& 
     raise("Invalid function params: " + excerptOf(inside.begin, inside.end, true), inside, 1);
     return false;
   }
-  ++pos;  // the ")"
+  ++pos;                            // the ")"
   if (inside.empty()) return true;  // F() has no arguments
   int nested = 0;
   const Token* argStart = inside.begin;
@@ -331,7 +333,8 @@ bool TScriptor::Impl::registerDeclaration(Span header, Span body, std::string* d
   std::vector<bool> plainParams;
   for (const std::string& param : record.params)
     plainParams.push_back(isValidVariableName(param) && findByte(param, '.') == std::string_view::npos);
-  procBodies.push_back(std::make_shared<const ProcEntry>(ProcEntry{parse(record.body), record, std::move(plainParams)}));
+  procBodies.push_back(
+      std::make_shared<const ProcEntry>(ProcEntry{parse(record.body), record, std::move(plainParams)}));
   s.procedures_.push_back(std::move(record));
   ++procVersion;
   return true;
@@ -390,7 +393,8 @@ void TScriptor::Impl::includeFile(Span statement, std::string& declarations, std
   std::string source(static_cast<size_t>(size), '\0');
   file.read(source.data(), size);
   const CompiledPtr included = parse(compileScript(source));
-  declarationPass(spanOf(included), declarations, keyword == "INCLUDE" ? statements : nullptr, includeDepth + 1);
+  declarationPass(spanOf(included), declarations, keyword == "INCLUDE" ? statements : nullptr,
+                  includeDepth + 1);
 }
 
 }  // namespace lu

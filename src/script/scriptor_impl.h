@@ -1,6 +1,6 @@
 // The private state of TScriptor shared by its source files (eval.cpp, statements.cpp, calls.cpp,
-// host_vars.cpp, scriptor.cpp). Compiled texts are read as vectors of tokens, cached by text, and every reader
-// works on a span of tokens; a span is exactly the compiled text made of those tokens.
+// host_vars.cpp, scriptor.cpp). Compiled texts are read as vectors of tokens, cached by text, and every
+// reader works on a span of tokens; a span is exactly the compiled text made of those tokens.
 #pragma once
 
 #include <memory>
@@ -48,8 +48,8 @@ struct TScriptor::Impl {
   std::string gotoLabel;
   int callDepth = 0;
   int nesting = 0;  // nested blocks and parenthesised expressions, against runaway texts
-  // Parallel to s.procedures_: each body's tokens and a copy of its record, which a running call holds so that
-  // the table may change under it.
+  // Parallel to s.procedures_: each body's tokens and a copy of its record, which a running call holds so
+  // that the table may change under it.
   struct ProcEntry {
     CompiledPtr body;
     ProcRecord record;
@@ -76,7 +76,8 @@ struct TScriptor::Impl {
   // Readers over a span; `pos` moves past what was read.
   Span readStatement(Span text, const Token*& pos, TokenSet terminators);
   int readUntil(Span text, const Token*& pos, TokenSet terminators, Span& out);
-  // Arguments between "(" and its matching ")", split at top-level commas. `present` says whether "(" was there.
+  // Arguments between "(" and its matching ")", split at top-level commas. `present` says whether "(" was
+  // there.
   bool readArgs(Span text, const Token*& pos, std::vector<Span>& args);
   void declarationPass(Span program, std::string& declarations, std::string* statements, int includeDepth);
   bool registerDeclaration(Span header, Span body, std::string* declarations);
@@ -130,7 +131,8 @@ struct TScriptor::Impl {
   void runStatement(Span statement);
   void runAssignment(Span statement);
   bool assignElementQuickly(Span statement);
-  // Stores into the element of the array named by the token; false, with nothing done, when assignTarget must.
+  // Stores into the element of the array named by the token; false, with nothing done, when assignTarget
+  // must.
   bool storeElement(const Token& name, int32_t position, ScriptValue& value);
   void runCompound(Span statement);
   bool evaluateCondition(Span condition, Span statement, bool& yes);

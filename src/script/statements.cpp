@@ -101,7 +101,7 @@ void TScriptor::Impl::execBlock(Span text) {
 void TScriptor::Impl::runStatement(Span statement) {
   Span body = statement;
   if (statement.size() >= 2 && statement.begin[1].code == tkColon) body.begin += 2;  // a label
-  if (body.empty()) return;                                                             // a label alone
+  if (body.empty()) return;                                                          // a label alone
   switch (body.begin->code) {
     case tkName:
       runAssignment(body);
@@ -155,7 +155,8 @@ void TScriptor::Impl::runAssignment(Span statement) {
     const Span expression{statement.begin + 2, statement.end};
     ScriptValue quick;
     if (evaluateTreeValue(expression, quick)) {
-      if (!storeLocal(*statement.begin, quick)) assignTarget(statement.begin->text, nullptr, nullptr, quick, statement);
+      if (!storeLocal(*statement.begin, quick))
+        assignTarget(statement.begin->text, nullptr, nullptr, quick, statement);
       return;
     }
     VarRecord value;
@@ -167,7 +168,8 @@ void TScriptor::Impl::runAssignment(Span statement) {
       assignTarget(statement.begin->text, nullptr, nullptr, value.value, statement);
     return;
   }
-  if (statement.size() >= 2 && statement.begin[1].code == tkOpenBracket && assignElementQuickly(statement)) return;
+  if (statement.size() >= 2 && statement.begin[1].code == tkOpenBracket && assignElementQuickly(statement))
+    return;
   const Token* pos = statement.begin + 1;
   std::string lists[2];
   int listCount = 0;
@@ -189,12 +191,13 @@ void TScriptor::Impl::runAssignment(Span statement) {
     raise(kErrorInExpression, statement, 1);
     return;
   }
-  assignTarget(statement.begin->text, listCount > 0 ? &lists[0] : nullptr, listCount > 1 ? &lists[1] : nullptr,
-               value.value, statement);
+  assignTarget(statement.begin->text, listCount > 0 ? &lists[0] : nullptr,
+               listCount > 1 ? &lists[1] : nullptr, value.value, statement);
 }
 
 // name [ index ] := expression, when the index and the expression have trees: the same steps as the reader's
-// (index, then value, then assignTarget) without reading the tokens again. False, with nothing done, otherwise.
+// (index, then value, then assignTarget) without reading the tokens again. False, with nothing done,
+// otherwise.
 bool TScriptor::Impl::assignElementQuickly(Span statement) {
   const Token* start = statement.begin + 2;
   const Token* pos = start;
@@ -246,7 +249,8 @@ bool TScriptor::Impl::storeElement(const Token& name, int32_t position, ScriptVa
   const int count = vars.Count();
   if (s.HostSet(element, value)) return true;
   // A dotted name gets the "Add var" warning; a host that changed the list gets AddVar's checks.
-  if (findByte(name.text, '.') != std::string_view::npos || vars.Version() != version || vars.Count() != count) {
+  if (findByte(name.text, '.') != std::string_view::npos || vars.Version() != version ||
+      vars.Count() != count) {
     s.AddVar(VarRecord{std::move(element), std::move(value)});
   } else {
     vars.AppendElement(std::move(element), name.text, position, std::move(value));
@@ -334,8 +338,9 @@ void TScriptor::Impl::runFor(Span statement) {
     return;
   }
   if (head.size() < 2 || head.begin[1].code != tkAssign) {
-    raise(std::string("Invalid \xEE\xF0" "erator: ") + (head.size() < 2 ? "" : head.begin[1].text) + " ('" +
-              "FOR" + "' expected ",
+    raise(std::string("Invalid \xEE\xF0"
+                      "erator: ") +
+              (head.size() < 2 ? "" : head.begin[1].text) + " ('" + "FOR" + "' expected ",
           statement, 9);
     return;
   }
@@ -482,7 +487,8 @@ void TScriptor::Impl::runCase(Span statement) {
         if (t->code != tkComma || nested != 0) continue;
       }
       const Span label{labelStart, t};
-      const Token* range = std::find_if(label.begin, label.end, [](const Token& k) { return k.code == tkRange; });
+      const Token* range =
+          std::find_if(label.begin, label.end, [](const Token& k) { return k.code == tkRange; });
       VarRecord low, high;
       const bool lowOk = evaluate(Span{label.begin, range}, low);
       const bool highOk =
@@ -504,7 +510,8 @@ void TScriptor::Impl::runCase(Span statement) {
       bool matches = false;
       if (selector.value.isString() == low.value.isString()) {
         try {
-          matches = compareValues(low.value, selector.value) <= 0 && compareValues(selector.value, high.value) <= 0;
+          matches =
+              compareValues(low.value, selector.value) <= 0 && compareValues(selector.value, high.value) <= 0;
         } catch (const ScriptError&) {
           matches = false;  // a selector that cannot be compared matches no label
         }

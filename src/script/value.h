@@ -95,7 +95,8 @@ class ScriptValue {
   // Exact identity of kind and payload (for tests and caches, not the script's "=").
   bool sameAs(const ScriptValue& other) const {
     return kind_ == other.kind_ && int_ == other.int_ &&
-           (float_ == other.float_ || (float_ != float_ && other.float_ != other.float_)) && text_ == other.text_;
+           (float_ == other.float_ || (float_ != float_ && other.float_ != other.float_)) &&
+           text_ == other.text_;
   }
 
  private:
@@ -114,11 +115,14 @@ class ScriptValue {
 };
 
 // Number and date texts shared by the conversions and the built-ins.
-// Rounds to nearest, halves to even; throws ScriptError when the result leaves the 32-bit range or is not finite.
+// Rounds to nearest, halves to even; throws ScriptError when the result leaves the 32-bit range or is not
+// finite.
 int32_t roundToInteger(double value);
-// Parses a decimal number ("." as decimal point, optional sign, optional exponent, surrounding spaces allowed).
+// Parses a decimal number ("." as decimal point, optional sign, optional exponent, surrounding spaces
+// allowed).
 bool parseDecimal(std::string_view text, double& out);
-// The shortest general form with up to 15 significant digits, "." as decimal point, "E" exponents (1E20, 1.5E-5).
+// The shortest general form with up to 15 significant digits, "." as decimal point, "E" exponents
+// (1E20, 1.5E-5).
 std::string formatFloatGeneral(double value);
 // A date as DD.MM.YYYY, followed by " H:MM:SS" when it has a time of day.
 std::string formatDateValue(double days);

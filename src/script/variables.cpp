@@ -83,8 +83,8 @@ uint64_t nextNameSetVersion() {
 namespace {
 
 // Lists of one version hold the same names in the same places, so appending one name to lists of the same
-// version and size may give them one new version again. A procedure call that adds its parameters to a copy of
-// the caller's list then makes the same versions on every call, and the places its body found stay valid.
+// version and size may give them one new version again. A procedure call that adds its parameters to a copy
+// of the caller's list then makes the same versions on every call, and the places its body found stay valid.
 // Remembered in a small table; a forgotten append only takes a new version, which is always safe.
 struct RememberedAppend {
   uint64_t from = 0;
@@ -163,8 +163,7 @@ int TVarList::IndexOf(std::string_view name) const {
   if (!indexed_) {
     for (size_t i = 0; i < records_.size(); ++i) {
       const std::string& candidate = records_[i].name;
-      if (sameName(candidate, name))
-        return static_cast<int>(i);
+      if (sameName(candidate, name)) return static_cast<int>(i);
     }
     return -1;
   }
@@ -214,7 +213,8 @@ bool TVarList::trackElement(int position, ArrayElements& elements) {
 bool TVarList::trackAt(int position, ArrayElements& elements, size_t at) {
   std::vector<int>& slots = elements.bySubscript;
   if (at >= slots.size()) {
-    // Subscripts far beyond the elements seen stay in the hash index, so that memory follows the element count.
+    // Subscripts far beyond the elements seen stay in the hash index, so that memory follows the element
+    // count.
     if (at > 2 * slots.size() + kSubscriptSlack) {
       elements.complete = false;
       return false;

@@ -70,10 +70,10 @@ class TVarList {
   TVarList(TVarList&& other) noexcept;
   TVarList& operator=(TVarList&& other) noexcept;
 
-  // Changes whenever the list changes in a way that could alter where a name is, whether a plain name exists or
-  // whether an array of some name exists: every change except new values and one more element appended to an
-  // array that already has elements. Copies carry the version with the names. A lookup made under one version
-  // stays true in every list of that version.
+  // Changes whenever the list changes in a way that could alter where a name is, whether a plain name exists
+  // or whether an array of some name exists: every change except new values and one more element appended to
+  // an array that already has elements. Copies carry the version with the names. A lookup made under one
+  // version stays true in every list of that version.
   uint64_t Version() const { return version_; }
 
   // Exchanges the whole contents, versions included, without the work of two moves.

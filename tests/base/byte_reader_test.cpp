@@ -1,7 +1,7 @@
 // Bounded reading: every failed read leaves the position where it was.
-#include <gtest/gtest.h>
-
 #include "base/byte_reader.h"
+
+#include <gtest/gtest.h>
 
 TEST(ByteReader, ReadsWhatTheWriterWrote) {
   lu::ByteWriter w;

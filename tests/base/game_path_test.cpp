@@ -1,10 +1,10 @@
 // The game-path resolver: backslashes, letter case, Cyrillic names, writing targets, cache refresh.
+#include "base/game_path.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
-
-#include "base/game_path.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // Windows-1251 conversion and letter case.
-#include <gtest/gtest.h>
-
 #include "base/text_encoding.h"
+
+#include <gtest/gtest.h>
 
 TEST(TextEncoding, RoundTripsCyrillicThroughUtf8) {
   const std::string cp1251 = "\xcf\xf0\xe8\xe2\xe5\xf2, \xa8\xb8!";  // "Привет, Ёё!"

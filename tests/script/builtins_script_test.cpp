@@ -16,10 +16,12 @@ TEST(ScriptBuiltinsScript, SnippetsLeaveTheseValues) {
   const SnippetCase table[] = {
       {"S := 'ABC'; Insert('X', S, 2); Delete(S, 1, 2);", "S", ScriptValue::string("BC")},
       {"X := 5; Inc(X); Inc(X, 10); Dec(X, 2);", "X", ScriptValue::integer(14)},
-      {"Y := 0; M := 0; D := 0; DecodeDate(EncodeDate(2000, 2, 29), Y, M, D);", "M", ScriptValue::wideInteger(2)},
+      {"Y := 0; M := 0; D := 0; DecodeDate(EncodeDate(2000, 2, 29), Y, M, D);", "M",
+       ScriptValue::wideInteger(2)},
       {"V := 1; C := 1; Val('12a', V, C);", "C", ScriptValue::integer(3)},
       {"S := Format('%d of %d', 3, 10);", "S", ScriptValue::string("3 of 10")},
-      {"S := UpperCase(Copy('hello', 2, 3)) + IntToStr(Poss('l', 'hello'));", "S", ScriptValue::string("ELL3")},
+      {"S := UpperCase(Copy('hello', 2, 3)) + IntToStr(Poss('l', 'hello'));", "S",
+       ScriptValue::string("ELL3")},
       {"N := Round(2.5) + Trunc(-2.7) + Mod(-7, 3);", "N", ScriptValue::integer(-1)},
       {"B := DayOfWeek(EncodeDate(1899, 12, 30)) = 7;", "B", ScriptValue::boolean(true)},
       {"S := Decode(2, 1, 'one', 2, 'two', 'other');", "S", ScriptValue::string("two")},
@@ -50,7 +52,8 @@ TEST(ScriptBuiltinsScript, RefusedCallsReportTheFunction) {
       {"Insert('X', 'ABC', 2);", "Invalid parameters, function INSERT"},
       {"X := Max(1, 2.5);", "Invalid parameters, function MAX"},
       {"X := Copy('A', 1);", "Invalid parameters, function COPY"},
-      {"X := StrToFloat('12a');", "Invalid parameters, function STRTOFLOAT : '12a' is not a valid floating point value"},
+      {"X := StrToFloat('12a');",
+       "Invalid parameters, function STRTOFLOAT : '12a' is not a valid floating point value"},
   };
   for (const FailureCase& c : table) {
     SCOPED_TRACE(c.source);

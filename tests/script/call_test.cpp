@@ -41,7 +41,8 @@ TEST(ScriptCall, NestedCallsRestoreTheirOwnCallersVariables) {
       {"FUNCTION F(A, B); BEGIN RESULT := A + B; A := 0 END; X := 1; Y := 2; V := F(X, F(Y, 3))",
        "X=int 0; Y=int 2; V=int 6"},
       {"FUNCTION F(A); BEGIN RESULT := A; A := 9 END; X := 1; V := F(F(X))", "X=int 1; V=int 1"},
-      {"FUNCTION F(A); BEGIN RESULT := A * 2; Q := 1 END; PROCEDURE P(B); B := F(B) + F(1); X := 3; P(X); P(X)",
+      {"FUNCTION F(A); BEGIN RESULT := A * 2; Q := 1 END; PROCEDURE P(B); B := F(B) + F(1); X := 3; P(X); "
+       "P(X)",
        "X=int 18"},
       {"FUNCTION F(A); RESULT := A + 1; V := F(1) + F(2) * F(3)", "V=int 14"},
       {"FUNCTION F(A); RESULT := A + 1; V := (F(1))", "V=int 2"},
@@ -58,8 +59,13 @@ TEST(ScriptCall, CallErrors) {
       {"FUNCTION F(A); Z := A; V := 1; W := F(3)", "V=int 1 !26 Function must return result : F"},
       {"PROCEDURE P(); BREAK; P", " !15 BREAK outside loop"},
       {"PROCEDURE P(); GOTO L; L: P", " !18 Label L not exist or unreacheble"},
-      {"PROCEDURE P(A); V := A; P(1 2 3)", " !7 Invalid expression in function params: \x7F" "B1\x7F" "B2\x7F" "B3"},
-      {"V := 1; PROCEDURE P(); BEGIN V := 2; W := 'a' - 1 END; P", "V=int 1 !5 Invalid operand types for \"-\""},
+      {"PROCEDURE P(A); V := A; P(1 2 3)",
+       " !7 Invalid expression in function params: \x7F"
+       "B1\x7F"
+       "B2\x7F"
+       "B3"},
+      {"V := 1; PROCEDURE P(); BEGIN V := 2; W := 'a' - 1 END; P",
+       "V=int 1 !5 Invalid operand types for \"-\""},
       {"V := NOSUCH(1)", " !8 Unknown function: NOSUCH"},
       {"V := F(1", " !1 Invalid function params: 1  "},
   };
@@ -130,7 +136,11 @@ TEST(ScriptCall, NativeRoutinesWriteBackVarArguments) {
       {"A := 1; B := 2; SWAP(A, B)", "A=int 2; B=int 1"},
       {"N := FAIL(1)", " !7 Invalid parameters, function FAIL"},
       {"N := THROW(1)", " !7 Invalid parameters, function THROW : bad value"},
-      {"N := SWAP(1, 2 3 4)", " !7 Invalid expression in function params: \x7F" "B2\x7F" "B3\x7F" "B4"},
+      {"N := SWAP(1, 2 3 4)",
+       " !7 Invalid expression in function params: \x7F"
+       "B2\x7F"
+       "B3\x7F"
+       "B4"},
   };
   for (const ScriptCase& c : cases)
     EXPECT_EQ(summarise(runScript(c.source, nullptr, registerTestNatives)), c.summary) << c.source;

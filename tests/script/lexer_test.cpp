@@ -1,7 +1,7 @@
 // Tokenising: keywords against names, comments, quotes, ranges and dotted names.
-#include <gtest/gtest.h>
-
 #include "script/lexer.h"
+
+#include <gtest/gtest.h>
 
 namespace lu {
 namespace {
@@ -59,7 +59,8 @@ TEST(ScriptLexer, NormaliseKeepsStringsAndLineBreaks) {
 }
 
 TEST(ScriptLexer, CompiledTextFormat) {
-  EXPECT_EQ(TokenText(tkName, "X"), std::string("\x7F" "AX"));
+  EXPECT_EQ(TokenText(tkName, "X"), std::string("\x7F"
+                                                "AX"));
   EXPECT_EQ(TokenText(tkBegin, "BEGIN"), std::string("\x7F_BEGIN"));
   // Reading stops where no token starts; the offset stays there.
   size_t offset = 0;

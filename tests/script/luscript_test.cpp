@@ -25,8 +25,8 @@ ToolRun runTool(const std::string& script, const std::string& extraArgs = "") {
   std::filesystem::create_directories(folder);
   const auto scriptPath = folder / "script.txt";
   std::ofstream(scriptPath, std::ios::binary) << script;
-  const std::string command = std::string(LUSCRIPT_BINARY) + " " + extraArgs + " " + scriptPath.string() + " > " +
-                              (folder / "out").string() + " 2> " + (folder / "err").string();
+  const std::string command = std::string(LUSCRIPT_BINARY) + " " + extraArgs + " " + scriptPath.string() +
+                              " > " + (folder / "out").string() + " 2> " + (folder / "err").string();
   ToolRun run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -41,7 +41,8 @@ TEST(ScriptLuscript, PrintsVariablesInListOrder) {
     const char* script;
     const char* out;
   } cases[] = {
-      {"B := 2; A := 'x'; C := 1.5; D := TRUE; E := 1 = 2", "B\tint\t2\nA\tstring\tx\nC\tfloat\t1.5\nD\tbool\ttrue\nE\tbool\tfalse\n"},
+      {"B := 2; A := 'x'; C := 1.5; D := TRUE; E := 1 = 2",
+       "B\tint\t2\nA\tstring\tx\nC\tfloat\t1.5\nD\tbool\ttrue\nE\tbool\tfalse\n"},
       {"T := 'a\\b'", "T\tstring\ta\\\\b\n"},
       {"S := 'tab\there'", "S\tstring\ttab\\there\n"},
       {"F := 0.1 + 0.2; G := 1 / 3", "F\tfloat\t0.30000000000000004\nG\tfloat\t0.3333333333333333\n"},

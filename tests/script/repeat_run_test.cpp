@@ -1,7 +1,8 @@
 // Scripts run again on the same interpreter: the second run reads the parsed forms kept from the first one
-// (expression trees, split statement lists, remembered variable places) and must behave exactly like the first:
-// the same variables, errors, log lines and host calls. Also the changes that make a remembered form stale: a
-// name that becomes a routine or a procedure, variables removed, renamed or added, host names turning local.
+// (expression trees, split statement lists, remembered variable places) and must behave exactly like the
+// first: the same variables, errors, log lines and host calls. Also the changes that make a remembered form
+// stale: a name that becomes a routine or a procedure, variables removed, renamed or added, host names
+// turning local.
 #include <gtest/gtest.h>
 
 #include "script_test_support.h"
@@ -90,11 +91,13 @@ TEST(ScriptRepeatRun, ValuesOfCachedLoops) {
       {"S := 2147483600; I := 0; FOR I := 1 TO 100 DO S := S + I", "S=float 2147488650; I=int 100"},
       {"A := 0; I := 0; FOR I := 1 TO 5 DO A := A + 10 / (3 - I)",
        "A=float 15; I=int 3 !5 Invalid operand types for \"/\""},
-      {"S := 'ABC'; R := ''; N := 0; FOR N := 1 TO 3 DO R := R + S[N]", "S=string ABC; R=string ABC; N=int 3"},
+      {"S := 'ABC'; R := ''; N := 0; FOR N := 1 TO 3 DO R := R + S[N]",
+       "S=string ABC; R=string ABC; N=int 3"},
       {"S := \"HELLO\"; R := ''; I := 0; FOR I := 1 TO 2 DO R := R + S + '!'",
        "S=string \"HELLO\"; R=string Hi!Hi!; I=int 2"},
       {"I := 0; FOR I := 1 TO 3 DO P := P + I; R := P", "I=int 3; R=int 11"},
-      {"I := 0; FOR I := 3 DOWNTO 1 DO A[I] := I; S := 0; FOR I := 1 TO 3 DO S := S * 10 + A[I] + A[4 - I] * 0",
+      {"I := 0; FOR I := 3 DOWNTO 1 DO A[I] := I; S := 0; FOR I := 1 TO 3 DO S := S * 10 + A[I] + A[4 - I] * "
+       "0",
        "I=int 3; A[3]=int 3; A[2]=int 2; A[1]=int 1; S=int 123"},
       {"I := 0; FOR I := 1 TO 4 DO A[I * 2] := I; S := 0; FOR I := 1 TO 4 DO S := S * 10 + A[I * 2]",
        "I=int 4; A[2]=int 1; A[4]=int 2; A[6]=int 3; A[8]=int 4; S=int 1234"},
@@ -119,13 +122,17 @@ TEST(ScriptRepeatRun, NewVariablesAskTheHostFirst) {
       {"FUNCTION ADD(A, B); RESULT := A + B; S := 0; I := 0; FOR I := 1 TO 2 DO S := ADD(S, I)",
        "S=int 3; I=int 2",
        {"set 1 S", "set 1 I", "set 1 A", "set 1 B", "set 1 RESULT", "set 1 A", "set 1 B", "set 1 RESULT"}},
-      {"FUNCTION F(Q); RESULT := Q * 2; R := F(3) + F(4)", "R=int 14",
+      {"FUNCTION F(Q); RESULT := Q * 2; R := F(3) + F(4)",
+       "R=int 14",
        {"set 1 Q", "set 1 RESULT", "set 1 Q", "set 1 RESULT", "set 1 R"}},
-      {"FUNCTION F(P); RESULT := P * 2; R := F(3) + F(4)", "R=int 14",
+      {"FUNCTION F(P); RESULT := P * 2; R := F(3) + F(4)",
+       "R=int 14",
        {"set 1 P", "get 1 P", "set 1 RESULT", "set 1 P", "get 1 P", "set 1 RESULT", "set 1 R"}},
-      {"I := 0; FOR I := 1 TO 3 DO A[I] := I * 10; S := A[1] + A[3]", "I=int 3; A[1]=int 10; A[3]=int 30; S=int 40",
+      {"I := 0; FOR I := 1 TO 3 DO A[I] := I * 10; S := A[1] + A[3]",
+       "I=int 3; A[1]=int 10; A[3]=int 30; S=int 40",
        {"set 1 I", "set 1 A[1]", "set 1 A[2]", "set 1 A[3]", "set 1 S"}},
-      {"I := 0; FOR I := 1 TO 3 DO BEGIN A[I] := I; A[I] := A[I] + 1 END", "I=int 3; A[1]=int 2; A[3]=int 4",
+      {"I := 0; FOR I := 1 TO 3 DO BEGIN A[I] := I; A[I] := A[I] + 1 END",
+       "I=int 3; A[1]=int 2; A[3]=int 4",
        {"set 1 I", "set 1 A[1]", "set 1 A[2]", "get 1 A[2]", "set 1 A[2]", "set 1 A[3]"}},
   };
   for (const auto& c : cases) {
@@ -162,7 +169,9 @@ class ScriptStaleForms : public ::testing::Test {
     EXPECT_TRUE(scriptor.Evaluate(compiled, result)) << scriptor.ErrorMessage();
     return result.value;
   }
-  void setVar(const std::string& name, int value) { scriptor.SetScriptVar(VarRecord{name, ScriptValue::integer(value)}); }
+  void setVar(const std::string& name, int value) {
+    scriptor.SetScriptVar(VarRecord{name, ScriptValue::integer(value)});
+  }
 
   FakeHost host;
   TScriptor scriptor;

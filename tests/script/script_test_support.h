@@ -22,7 +22,10 @@ class FakeHost : public ScriptHost {
     std::map<std::string, ScriptValue> properties;  // upper-case names
   };
 
-  FakeHost() { root = add(0, "DURA", "TLUDB"); current = root; }
+  FakeHost() {
+    root = add(0, "DURA", "TLUDB");
+    current = root;
+  }
 
   ElementHandle add(ElementHandle parent, const std::string& id, const std::string& className) {
     elements.push_back(Element{id, className, parent, {}, {}});

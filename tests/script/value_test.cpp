@@ -17,14 +17,14 @@ TEST(ScriptValue, ToIntegerRoundsHalvesToEven) {
     ScriptValue value;
     int32_t expected;
   } cases[] = {
-      {ScriptValue::real(0.5), 0},         {ScriptValue::real(1.5), 2},
-      {ScriptValue::real(2.5), 2},         {ScriptValue::real(-0.5), 0},
-      {ScriptValue::real(-1.5), -2},       {ScriptValue::real(2.4999), 2},
-      {ScriptValue::date(3.5), 4},         {ScriptValue::string("2.5"), 2},
-      {ScriptValue::string(" 42 "), 42},   {ScriptValue::string("-7"), -7},
-      {ScriptValue::string("$10"), 16},    {ScriptValue::boolean(true), -1},
-      {ScriptValue::boolean(false), 0},    {ScriptValue(), 0},
-      {ScriptValue::wideInteger(-5), -5},  {ScriptValue::real(2147483647.0), 2147483647},
+      {ScriptValue::real(0.5), 0},        {ScriptValue::real(1.5), 2},
+      {ScriptValue::real(2.5), 2},        {ScriptValue::real(-0.5), 0},
+      {ScriptValue::real(-1.5), -2},      {ScriptValue::real(2.4999), 2},
+      {ScriptValue::date(3.5), 4},        {ScriptValue::string("2.5"), 2},
+      {ScriptValue::string(" 42 "), 42},  {ScriptValue::string("-7"), -7},
+      {ScriptValue::string("$10"), 16},   {ScriptValue::boolean(true), -1},
+      {ScriptValue::boolean(false), 0},   {ScriptValue(), 0},
+      {ScriptValue::wideInteger(-5), -5}, {ScriptValue::real(2147483647.0), 2147483647},
       {ScriptValue::element(9), 9},
   };
   for (const auto& c : cases) EXPECT_EQ(c.value.toInteger(), c.expected) << describeValue(c.value);
@@ -49,14 +49,21 @@ TEST(ScriptValue, ToTextAndBoolean) {
     ScriptValue value;
     const char* text;
   } texts[] = {
-      {ScriptValue::integer(-12), "-12"},   {ScriptValue::real(3.5), "3.5"},
-      {ScriptValue::real(0.1), "0.1"},      {ScriptValue::real(1.0 / 3), "0.333333333333333"},
-      {ScriptValue::real(1e20), "1E20"},    {ScriptValue::real(1.5e-7), "1.5E-7"},
-      {ScriptValue::real(123456.0), "123456"}, {ScriptValue::real(-0.25), "-0.25"},
-      {ScriptValue(), ""},                  {ScriptValue::boolean(true), "True"},
-      {ScriptValue::date(2.75), "01.01.1900 18:00:00"}, {ScriptValue::date(0), "30.12.1899"},
+      {ScriptValue::integer(-12), "-12"},
+      {ScriptValue::real(3.5), "3.5"},
+      {ScriptValue::real(0.1), "0.1"},
+      {ScriptValue::real(1.0 / 3), "0.333333333333333"},
+      {ScriptValue::real(1e20), "1E20"},
+      {ScriptValue::real(1.5e-7), "1.5E-7"},
+      {ScriptValue::real(123456.0), "123456"},
+      {ScriptValue::real(-0.25), "-0.25"},
+      {ScriptValue(), ""},
+      {ScriptValue::boolean(true), "True"},
+      {ScriptValue::date(2.75), "01.01.1900 18:00:00"},
+      {ScriptValue::date(0), "30.12.1899"},
       // Before the epoch the whole part still names the day and the fraction the time of day.
-      {ScriptValue::date(-1.25), "29.12.1899 6:00:00"}, {ScriptValue::date(-2.0), "28.12.1899"},
+      {ScriptValue::date(-1.25), "29.12.1899 6:00:00"},
+      {ScriptValue::date(-2.0), "28.12.1899"},
       {ScriptValue::wideInteger(int64_t{1} << 40), "1099511627776"},
   };
   for (const auto& c : texts) EXPECT_EQ(c.value.toText(), c.text) << describeValue(c.value);
@@ -65,8 +72,12 @@ TEST(ScriptValue, ToTextAndBoolean) {
     ScriptValue value;
     bool expected;
   } flags[] = {
-      {ScriptValue::integer(0), false}, {ScriptValue::integer(-3), true}, {ScriptValue::real(0.0), false},
-      {ScriptValue::string("true"), true}, {ScriptValue::string("FALSE"), false}, {ScriptValue::string("2"), true},
+      {ScriptValue::integer(0), false},
+      {ScriptValue::integer(-3), true},
+      {ScriptValue::real(0.0), false},
+      {ScriptValue::string("true"), true},
+      {ScriptValue::string("FALSE"), false},
+      {ScriptValue::string("2"), true},
       {ScriptValue(), false},
   };
   for (const auto& c : flags) EXPECT_EQ(c.value.toBoolean(), c.expected) << describeValue(c.value);
@@ -147,9 +158,12 @@ TEST(ScriptValue, PrefixOperators) {
     ScriptValue value;
     const char* expected;
   } cases[] = {
-      {tkNot, ScriptValue::integer(0), "int 1"},   {tkNot, ScriptValue::integer(5), "int 0"},
-      {tkNot, ScriptValue::boolean(true), "int 0"}, {tkNot, ScriptValue::boolean(false), "int 1"},
-      {tkMinus, ScriptValue::integer(3), "int -3"}, {tkMinus, ScriptValue::string("2.5"), "float -2.5"},
+      {tkNot, ScriptValue::integer(0), "int 1"},
+      {tkNot, ScriptValue::integer(5), "int 0"},
+      {tkNot, ScriptValue::boolean(true), "int 0"},
+      {tkNot, ScriptValue::boolean(false), "int 1"},
+      {tkMinus, ScriptValue::integer(3), "int -3"},
+      {tkMinus, ScriptValue::string("2.5"), "float -2.5"},
       {tkMinus, ScriptValue::integer(INT32_MIN), "float 2147483648"},
       {tkPlus, ScriptValue::string("x"), "string x"},
   };

@@ -69,8 +69,8 @@ TEST(ScriptVariables, ElementLookupsMatchTheNames) {
     TVarList list;
     for (int i = 0; i < plainCount; ++i) list.AddVar({"P" + std::to_string(i), ScriptValue::integer(i)});
     expectLookupsAgree(list, subscripts);
-    for (const char* name : {"A[3]", "A[100000]", "A[1]", "A[05]", "A[-7]", "A[1,2]", "B[0]", "A[5000]", "A[0]",
-                             "A[2147483647]", "B[9]", "A[2]"})
+    for (const char* name : {"A[3]", "A[100000]", "A[1]", "A[05]", "A[-7]", "A[1,2]", "B[0]", "A[5000]",
+                             "A[0]", "A[2147483647]", "B[9]", "A[2]"})
       list.AddVar({name, ScriptValue::integer(1)});
     list.Append({"A[1]", ScriptValue::integer(2)});  // a repeated name: the first one is found
     list.AppendElement("B[7]", "B", 7, ScriptValue::integer(3));
@@ -98,8 +98,8 @@ TEST(ScriptVariables, EqualVersionsMeanEqualPlaces) {
   TVarList base;
   for (const char* name : {"X", "A[1]", "Y"}) base.AddVar({name, ScriptValue::integer(1)});
   const std::vector<std::vector<const char*>> additions = {
-      {"Z"}, {"Z"}, {"A[2]", "Z"}, {"A[3]", "Z"}, {"B[1]", "Z"}, {"Z", "W"}, {"W", "Z"}, {"Z", "A[2]", "W"},
-      {"A[2]", "Z", "W"}, {"Z", "W"}};
+      {"Z"},      {"Z"},      {"A[2]", "Z"},      {"A[3]", "Z"},      {"B[1]", "Z"},
+      {"Z", "W"}, {"W", "Z"}, {"Z", "A[2]", "W"}, {"A[2]", "Z", "W"}, {"Z", "W"}};
   std::vector<TVarList> lists;
   for (const auto& names : additions) {
     TVarList list = base;
@@ -123,9 +123,9 @@ TEST(ScriptVariables, ValidNames) {
   const struct {
     const char* name;
     bool valid;
-  } cases[] = {{"A", true},     {"_", true},       {".", true},        {"A.B.C", true}, {"\xC0\xFF", true},
-               {"A[1,-2]", true}, {"A[]", true},   {"", false},        {"1A", false},   {"A B", false},
-               {"A[1]B", false}, {"A[X]", false},  {"!A", false},      {"A[1", true}};
+  } cases[] = {{"A", true},       {"_", true},     {".", true},   {"A.B.C", true}, {"\xC0\xFF", true},
+               {"A[1,-2]", true}, {"A[]", true},   {"", false},   {"1A", false},   {"A B", false},
+               {"A[1]B", false},  {"A[X]", false}, {"!A", false}, {"A[1", true}};
   for (const auto& c : cases) EXPECT_EQ(isValidVariableName(c.name), c.valid) << c.name;
 }
 
@@ -262,7 +262,8 @@ TEST(ScriptErrorLog, WrittenOnlyWhenTheGameAsksForIt) {
   std::ifstream file(host.path, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text,
-            "Not var NIL UNKNOWN (in  \r\nBREAK outside loop (BREAK   in ) \r\nBREAK outside loop (BREAK   in ) \r\n");
+            "Not var NIL UNKNOWN (in  \r\nBREAK outside loop (BREAK   in ) \r\nBREAK outside loop (BREAK   "
+            "in ) \r\n");
   std::filesystem::remove_all(folder);
 }
 

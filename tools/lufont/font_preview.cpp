@@ -29,8 +29,8 @@ bool renderFontPreview(const std::string& pngPath, const std::string& archivePat
     uint32_t style;
     double scale;
   };
-  const Line lines[] = {{0, 1.0}, {kFontShadow, 1.0}, {kFontBold, 1.0}, {kFontItalic, 1.0}, {kFontEmboss, 1.0},
-                        {0, 2.0}};
+  const Line lines[] = {{0, 1.0},           {kFontShadow, 1.0}, {kFontBold, 1.0},
+                        {kFontItalic, 1.0}, {kFontEmboss, 1.0}, {0, 2.0}};
   const uint32_t grey = 0xFF808080u;
   const uint32_t top = 0xFFFFFFFFu;
   const uint32_t bottom = 0x00FFFFFFu;

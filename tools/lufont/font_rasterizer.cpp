@@ -66,15 +66,17 @@ std::optional<RasterizedFont> rasterizeFont(const std::string& fontFile, int pix
   }
   FreeTypeFace ft;
   if (FT_Init_FreeType(&ft.library) != 0) return fail("FreeType could not start");
-  if (FT_New_Face(ft.library, fontFile.c_str(), 0, &ft.face) != 0) return fail("not a font FreeType can read: " + fontFile);
-  if (FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return fail("the font has no such size");
+  if (FT_New_Face(ft.library, fontFile.c_str(), 0, &ft.face) != 0)
+    return fail("not a font FreeType can read: " + fontFile);
+  if (FT_Set_Pixel_Sizes(ft.face, 0, static_cast<FT_UInt>(pixelSize)) != 0)
+    return fail("the font has no such size");
 
   const int ascender = static_cast<int>((ft.face->size->metrics.ascender + 63) >> 6);
   const int descender = static_cast<int>(ft.face->size->metrics.descender >> 6);  // negative or 0
   std::vector<RenderedGlyph> glyphs;
   int minLeft = 0;
-  int minRow = 0;                       // highest pixel row above the ascender line (0 or negative)
-  int maxRow = ascender - descender;    // lowest row below the descender line
+  int minRow = 0;                     // highest pixel row above the ascender line (0 or negative)
+  int maxRow = ascender - descender;  // lowest row below the descender line
   for (int c = kFirstCharacter; c <= kLastCharacter; ++c) {
     RenderedGlyph glyph;
     if (FT_Load_Char(ft.face, codePointOf(static_cast<unsigned char>(c)), FT_LOAD_RENDER) == 0) {
@@ -119,8 +121,9 @@ std::optional<RasterizedFont> rasterizeFont(const std::string& fontFile, int pix
   const int rowsPerTexture = std::clamp(kMaxTextureSide / patternHeight, 1, rowsNeeded);
   const int textureCount = (rowsNeeded + rowsPerTexture - 1) / rowsPerTexture;
   const int patternsPerTexture = columns * rowsPerTexture;
-  std::vector<Bitmap> textures(static_cast<size_t>(textureCount),
-                               Bitmap(columns * patternWidth, rowsPerTexture * patternHeight, kTransparentWhite));
+  std::vector<Bitmap> textures(
+      static_cast<size_t>(textureCount),
+      Bitmap(columns * patternWidth, rowsPerTexture * patternHeight, kTransparentWhite));
 
   FontRecordHeader header;
   header.firstCharacter = static_cast<uint8_t>(kFirstCharacter);
@@ -133,7 +136,9 @@ std::optional<RasterizedFont> rasterizeFont(const std::string& fontFile, int pix
     const int originY = (slot / columns) * patternHeight + kCellBorder + baseline - glyph.top;
     for (int y = 0; y < glyph.rows; ++y) {
       for (int x = 0; x < glyph.width; ++x) {
-        const uint8_t alpha = glyph.coverage[static_cast<size_t>(y) * static_cast<size_t>(glyph.width) + static_cast<size_t>(x)];
+        const uint8_t alpha =
+            glyph
+                .coverage[static_cast<size_t>(y) * static_cast<size_t>(glyph.width) + static_cast<size_t>(x)];
         texture.at(originX + x, originY + y) = makeColor(255, 255, 255, alpha);
       }
     }

@@ -12,9 +12,9 @@ struct RasterizedFont {
   std::string record;  // the font record, ready for the archive as kind 3
   int firstCharacter = 0;
   int glyphCount = 0;
-  int cellWidth = 0;   // the visible size of every glyph picture
+  int cellWidth = 0;  // the visible size of every glyph picture
   int cellHeight = 0;
-  int baseline = 0;    // pixel row of the baseline inside a cell
+  int baseline = 0;  // pixel row of the baseline inside a cell
 };
 
 // Smallest and largest pixel size lufont accepts.

@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  const lu::FrameLayout layout = lu::computeFrameLayout(picture.bitmap.width, picture.bitmap.height, picture.grid, name);
+  const lu::FrameLayout layout =
+      lu::computeFrameLayout(picture.bitmap.width, picture.bitmap.height, picture.grid, name);
   std::printf("file: %s%s\n", name.c_str(), picture.fromArchive ? " (from the archive)" : "");
   std::printf("width: %d\nheight: %d\n", picture.bitmap.width, picture.bitmap.height);
   std::printf("columns: %d\nrows: %d\nframes: %d\n", layout.columns, layout.rows, layout.frameCount());

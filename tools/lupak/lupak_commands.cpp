@@ -49,7 +49,8 @@ int createArchive(const std::vector<std::string>& args, std::ostream& out, std::
     const std::string& arg = args[i];
     if (arg == "--kind" || arg == "--level") {
       const bool isKind = arg == "--kind";
-      if (i + 1 >= args.size() || !parseInt(args[i + 1], isKind ? 0 : 0, isKind ? 65535 : 9, isKind ? kind : level)) {
+      if (i + 1 >= args.size() ||
+          !parseInt(args[i + 1], isKind ? 0 : 0, isKind ? 65535 : 9, isKind ? kind : level)) {
         err << "lupak: " << arg << " needs a number (" << (isKind ? "0-65535" : "0-9") << ")\n";
         return 1;
       }
@@ -62,7 +63,8 @@ int createArchive(const std::vector<std::string>& args, std::ostream& out, std::
       return 1;
     }
     if (bytes.size() > kArchiveMaxUnpackedSize) {
-      err << "lupak: \"" << arg << "\" is larger than a record may be (" << kArchiveMaxUnpackedSize << " bytes)\n";
+      err << "lupak: \"" << arg << "\" is larger than a record may be (" << kArchiveMaxUnpackedSize
+          << " bytes)\n";
       return 1;
     }
     writer.addRecord(arg, static_cast<uint16_t>(kind), bytes, level, stamp);
@@ -95,7 +97,8 @@ int listArchive(const std::vector<std::string>& args, std::ostream& out, std::os
   if (!openArchive(args[1], archive, err)) return 1;
   for (int i = 0; i < archive.count(); ++i) {
     const ArchiveEntry& entry = archive.entries()[static_cast<size_t>(i)];
-    out << i << "\t" << entry.kind << "\t" << entry.unpackedSize << "\t" << entry.storedSize << "\t" << entry.name;
+    out << i << "\t" << entry.kind << "\t" << entry.unpackedSize << "\t" << entry.storedSize << "\t"
+        << entry.name;
     if (!entry.headerValid) out << "\t(damaged)";
     if (entry.enciphered()) out << "\t(enciphered)";
     out << "\n";

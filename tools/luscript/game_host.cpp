@@ -61,7 +61,8 @@ bool GameScriptHost::SetVar(ElementHandle element, std::string_view name, const 
       case PropertyKind::Integer:
       case PropertyKind::Enumeration:
         // Texts are read as decimal integers, 0 when they are not one.
-        property = value.isString() ? valueToInteger(PropertyValue(value.stringValue())) : value.toWideInteger();
+        property =
+            value.isString() ? valueToInteger(PropertyValue(value.stringValue())) : value.toWideInteger();
         break;
       case PropertyKind::Float:
         property = value.toFloat();

@@ -3,16 +3,16 @@
 // Standard output: one NAME<TAB>KIND<TAB>VALUE line per variable in list order, then, after an error,
 // error<TAB>CODE<TAB>MESSAGE (exit status 1). Every log line of the interpreter goes to standard error.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
-#include <fstream>
 #include <string>
 
+#include "game_host.h"
 #include "gamedb/class_registry.h"
 #include "gamedb/db.h"
 #include "gamedb/game_file_reader.h"
-#include "game_host.h"
 #include "output_format.h"
 #include "script/scriptor.h"
 #if LU_HAVE_GENERAL_BUILTINS

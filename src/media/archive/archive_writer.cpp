@@ -15,9 +15,9 @@ namespace lu {
 std::string zlibCompress(std::string_view data, int level) {
   uLongf bound = compressBound(static_cast<uLong>(data.size()));
   std::string out(bound, '\0');
-  const int status = compress2(reinterpret_cast<Bytef*>(out.data()), &bound,
-                               reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()),
-                               level);
+  const int status =
+      compress2(reinterpret_cast<Bytef*>(out.data()), &bound, reinterpret_cast<const Bytef*>(data.data()),
+                static_cast<uLong>(data.size()), level);
   if (status != Z_OK) {
     logError(strFormat("zlib could not compress %zu bytes (status %d)", data.size(), status));
     return {};
@@ -89,7 +89,8 @@ std::string ArchiveWriter::build() const {
     out.writeUint32(offsets[i]);
   }
   std::string file = out.take();
-  for (int b = 0; b < 4; ++b) file[8 + static_cast<size_t>(b)] = static_cast<char>((tableOffset >> (8 * b)) & 0xFF);
+  for (int b = 0; b < 4; ++b)
+    file[8 + static_cast<size_t>(b)] = static_cast<char>((tableOffset >> (8 * b)) & 0xFF);
   return file;
 }
 

@@ -198,8 +198,9 @@ bool ResourceArchive::readIndex(const fs::path& path) {
   // checking it first keeps a damaged count from reserving memory.
   const uint64_t tableBytes = file.size() - tableOffset;
   if (recordCount > tableBytes / 8) {
-    logWarning(strFormat("Resource archive \"%s\": table at offset %u truncated (%u records cannot fit in %llu bytes)",
-                         name, tableOffset, recordCount, static_cast<unsigned long long>(tableBytes)));
+    logWarning(strFormat(
+        "Resource archive \"%s\": table at offset %u truncated (%u records cannot fit in %llu bytes)", name,
+        tableOffset, recordCount, static_cast<unsigned long long>(tableBytes)));
     return false;
   }
   // The table normally ends the file; a bound keeps a table offset near the start of a large file from
@@ -239,8 +240,10 @@ bool ResourceArchive::readIndex(const fs::path& path) {
     parseRecordHeader(bytes, entry);
     const uint64_t dataStart = uint64_t{entry.offset} + kArchiveRecordHeaderSize;
     if (entry.storedSize > file.size() - dataStart) {
-      logWarning(strFormat("Resource archive \"%s\": record \"%s\" at offset %u claims %u stored bytes, past the end of the file",
-                           name, entry.name.c_str(), entry.offset, entry.storedSize));
+      logWarning(
+          strFormat("Resource archive \"%s\": record \"%s\" at offset %u claims %u stored bytes, past the "
+                    "end of the file",
+                    name, entry.name.c_str(), entry.offset, entry.storedSize));
       continue;
     }
     entry.headerValid = true;
@@ -278,33 +281,39 @@ std::optional<std::string> ResourceArchive::readAt(int index) const {
   const char* name = fileName_.c_str();
   const char* record = entry.name.c_str();
   if (!entry.headerValid) {
-    logWarning(strFormat("Resource archive \"%s\": record \"%s\" at offset %u is damaged", name, record, entry.offset));
+    logWarning(strFormat("Resource archive \"%s\": record \"%s\" at offset %u is damaged", name, record,
+                         entry.offset));
     return std::nullopt;
   }
   if (entry.enciphered()) {
-    logWarning(strFormat("Resource archive \"%s\": record \"%s\" is enciphered and no key is set", name, record));
+    logWarning(
+        strFormat("Resource archive \"%s\": record \"%s\" is enciphered and no key is set", name, record));
     return std::nullopt;
   }
   if (entry.unpackedSize > kArchiveMaxUnpackedSize ||
       entry.unpackedSize > uint64_t{entry.storedSize} * kMaxInflateRatio + kInflateSlack) {
-    logWarning(strFormat("Resource archive \"%s\": record \"%s\" at offset %u claims %u unpacked bytes from %u stored; refused",
-                         name, record, entry.offset, entry.unpackedSize, entry.storedSize));
+    logWarning(
+        strFormat("Resource archive \"%s\": record \"%s\" at offset %u claims %u unpacked bytes from %u "
+                  "stored; refused",
+                  name, record, entry.offset, entry.unpackedSize, entry.storedSize));
     return std::nullopt;
   }
   // The file is opened afresh for every read; it may have changed since the index was read, so the stored
   // range is checked against its size again.
   CheckedFile file(resolvedPath_);
   std::string stored;
-  if (!file.ok() || !file.readAt(uint64_t{entry.offset} + kArchiveRecordHeaderSize, entry.storedSize, stored)) {
-    logWarning(strFormat("Resource archive \"%s\": cannot read the %u stored bytes of record \"%s\" at offset %u",
-                         name, entry.storedSize, record, entry.offset));
+  if (!file.ok() ||
+      !file.readAt(uint64_t{entry.offset} + kArchiveRecordHeaderSize, entry.storedSize, stored)) {
+    logWarning(
+        strFormat("Resource archive \"%s\": cannot read the %u stored bytes of record \"%s\" at offset %u",
+                  name, entry.storedSize, record, entry.offset));
     return std::nullopt;
   }
   std::string unpacked;
   std::string why;
   if (!inflateExact(stored, entry.unpackedSize, unpacked, why)) {
-    logWarning(strFormat("Resource archive \"%s\": record \"%s\" at offset %u: %s", name, record, entry.offset,
-                         why.c_str()));
+    logWarning(strFormat("Resource archive \"%s\": record \"%s\" at offset %u: %s", name, record,
+                         entry.offset, why.c_str()));
     return std::nullopt;
   }
   return unpacked;

@@ -28,8 +28,8 @@ constexpr uint32_t kArchiveMaxUnpackedSize = 256u * 1024u * 1024u;
 
 // One row of the index: the table entry plus the fields of the record's own 44-byte header.
 struct ArchiveEntry {
-  std::string name;        // 8-bit characters as stored (Windows-1251 in practice)
-  uint32_t offset = 0;     // of the record header in the file
+  std::string name;     // 8-bit characters as stored (Windows-1251 in practice)
+  uint32_t offset = 0;  // of the record header in the file
   uint16_t kind = 0;
   uint32_t unpackedSize = 0;
   uint32_t storedSize = 0;
@@ -76,8 +76,8 @@ class ResourceArchive {
   // Index of the first record whose name equals `name` ignoring letter case (Windows-1251), or -1.
   int find(std::string_view name) const;
 
-  // The unpacked bytes of the first record named `name` (case-insensitive); nullopt, with a log line, when the
-  // name is missing or the data is damaged, enciphered or does not unpack to exactly its unpacked size.
+  // The unpacked bytes of the first record named `name` (case-insensitive); nullopt, with a log line, when
+  // the name is missing or the data is damaged, enciphered or does not unpack to exactly its unpacked size.
   std::optional<std::string> read(std::string_view name) const;
   // The same for record i (so that records sharing a name can each be read).
   std::optional<std::string> readAt(int index) const;

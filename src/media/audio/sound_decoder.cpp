@@ -73,8 +73,8 @@ bool acceptable(SoundDecoder::Impl& impl) {
     return false;
   }
   if (impl.info.channels < 1 || impl.info.channels > kMaxChannels || impl.info.samplerate < 1) {
-    logWarning(strFormat("sound: '%s' has %d channels at %d Hz; only mono and stereo play", impl.label.c_str(),
-                         impl.info.channels, impl.info.samplerate));
+    logWarning(strFormat("sound: '%s' has %d channels at %d Hz; only mono and stereo play",
+                         impl.label.c_str(), impl.info.channels, impl.info.samplerate));
     return false;
   }
   return true;
@@ -95,7 +95,8 @@ std::unique_ptr<SoundDecoder> SoundDecoder::openFile(const std::filesystem::path
   return std::unique_ptr<SoundDecoder>(new SoundDecoder(std::move(impl)));
 }
 
-std::unique_ptr<SoundDecoder> SoundDecoder::openMemory(std::shared_ptr<const std::string> data, std::string label) {
+std::unique_ptr<SoundDecoder> SoundDecoder::openMemory(std::shared_ptr<const std::string> data,
+                                                       std::string label) {
   auto impl = std::make_unique<Impl>();
   impl->label = std::move(label);
   if (!data || data->empty()) {

@@ -28,7 +28,8 @@ std::string oggAlternative(const std::string& key) {
 
 SoundStore::SoundStore(AudioDevice& device) : device_(device) {}
 
-std::optional<AudioHandle> SoundStore::cachedSample(const std::string& key, const std::string& alternative) const {
+std::optional<AudioHandle> SoundStore::cachedSample(const std::string& key,
+                                                    const std::string& alternative) const {
   // A real sound wins over a cached miss, so that a name missing with its own extension keeps playing its
   // "OGG" fallback on every call, not only on the first.
   std::optional<AudioHandle> found;

@@ -50,8 +50,8 @@ bool BitmapFont::loadFromRecord(std::string_view record, std::string_view origin
   image->setAlphaLevel(2);
   image->setMipmapping(true);
   if (!image->loadFromRecord(record.substr(header->imageOffset), origin)) {
-    logWarning(strFormat("Font \"%s\": the glyph image at offset %zu does not load", std::string(origin).c_str(),
-                         header->imageOffset));
+    logWarning(strFormat("Font \"%s\": the glyph image at offset %zu does not load",
+                         std::string(origin).c_str(), header->imageOffset));
     return false;
   }
   firstCharacter_ = header->firstCharacter;
@@ -78,9 +78,8 @@ double BitmapFont::advance(unsigned char character) const {
 
 double BitmapFont::TextWidth(std::string_view text) const {
   double width = 0.0;
-  walkFontText(text, tags, TextColors{}, [&](unsigned char character, const TextColors&) {
-    width += advance(character);
-  });
+  walkFontText(text, tags, TextColors{},
+               [&](unsigned char character, const TextColors&) { width += advance(character); });
   return width;
 }
 
@@ -100,17 +99,19 @@ void BitmapFont::TextOut(std::string_view text, float x, float y, uint32_t topCo
   if (!owner_ || !canvas) {
     // Reported once per font: text is drawn every frame.
     if (!reportedNoCanvas_) {
-      logError(owner_ ? "BitmapFont: Unassigned Owner.Canvas property." : "BitmapFont: Unassigned Owner property.");
+      logError(owner_ ? "BitmapFont: Unassigned Owner.Canvas property."
+                      : "BitmapFont: Unassigned Owner property.");
       reportedNoCanvas_ = true;
     }
     return;
   }
   double pen = x;
-  walkFontText(text, tags, TextColors{topColor, bottomColor}, [&](unsigned char character, const TextColors& colors) {
-    const int glyph = glyphIndex(character);
-    if (glyph >= 0) drawGlyph(glyph, static_cast<float>(pen), y, colors, code);
-    pen += advance(character);
-  });
+  walkFontText(text, tags, TextColors{topColor, bottomColor},
+               [&](unsigned char character, const TextColors& colors) {
+                 const int glyph = glyphIndex(character);
+                 if (glyph >= 0) drawGlyph(glyph, static_cast<float>(pen), y, colors, code);
+                 pen += advance(character);
+               });
 }
 
 void BitmapFont::drawGlyph(int glyph, float penX, float y, const TextColors& colors, uint32_t code) {
@@ -134,8 +135,8 @@ void BitmapFont::drawGlyph(int glyph, float penX, float y, const TextColors& col
     const double reach = scale * shadowDepth;
     const float dx = static_cast<float>((bold ? 3.0 : 2.0) * reach);
     const float dy = static_cast<float>(2.0 * reach);
-    canvas->DrawImageQuad(image, movedQuad(quad, dx, dy), selection, colorQuad(withOpacity(shadowColor, shadowOpacity)),
-                          code);
+    canvas->DrawImageQuad(image, movedQuad(quad, dx, dy), selection,
+                          colorQuad(withOpacity(shadowColor, shadowOpacity)), code);
   }
   const bool emboss = (style & kFontEmboss) != 0;
   if (emboss) quad = movedQuad(quad, -1.0f, -1.0f);

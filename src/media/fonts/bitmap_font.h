@@ -41,7 +41,8 @@ class BitmapFont {
 
   // Draws `text` (Windows-1251 bytes) with the pen starting at (x, y): top colour on the glyphs' top edge,
   // bottom colour on their bottom edge, `code` the draw effect code. Nothing happens when not loaded.
-  void TextOut(std::string_view text, float x, float y, uint32_t topColor, uint32_t bottomColor, uint32_t code);
+  void TextOut(std::string_view text, float x, float y, uint32_t topColor, uint32_t bottomColor,
+               uint32_t code);
   // Sum of the advances of `text` at the font's scale (tags are skipped, not parsed).
   double TextWidth(std::string_view text) const;
   // Largest glyph height times scale among the characters that have a glyph; 0 when none has.
@@ -50,9 +51,9 @@ class BitmapFont {
   // --- properties ---
   std::string name = "Font";
   double scale = 1.0;
-  double interleave = 0.0;   // added to every advance
-  double spaceRatio = 0.3;   // advance of a character without glyph, as a part of the visible width
-  uint32_t style = 0;        // kFontBold | kFontItalic | kFontShadow | kFontEmboss
+  double interleave = 0.0;  // added to every advance
+  double spaceRatio = 0.3;  // advance of a character without glyph, as a part of the visible width
+  uint32_t style = 0;       // kFontBold | kFontItalic | kFontShadow | kFontEmboss
   double shadowOpacity = 0.5;
   uint32_t shadowColor = 0;
   double shadowDepth = 1.0;

@@ -14,7 +14,8 @@ std::optional<FontRecordHeader> parseFontRecordHeader(std::string_view record, s
   const bool unusedRead = reader.skip(4);
   std::optional<int32_t> glyphCount = reader.readInt32();
   if (!first || !widthCorrection || !unusedRead || !glyphCount) {
-    logWarning(strFormat("Font \"%s\": record too short for its header (%zu bytes)", where.c_str(), record.size()));
+    logWarning(
+        strFormat("Font \"%s\": record too short for its header (%zu bytes)", where.c_str(), record.size()));
     return std::nullopt;
   }
   if (*glyphCount < 0 || static_cast<uint64_t>(*glyphCount) > reader.remaining() / 8) {

@@ -12,7 +12,8 @@ TXParticleManager::TXParticleManager(Canvas2D* canvas, ParticleImageSource sourc
 
 void TXParticleManager::ReloadImage() {
   image_ = source_ ? source_(kImageName) : nullptr;
-  if (image_ == nullptr) logWarning("particles: the particle image \"particles.bmp\" is missing; effects draw nothing");
+  if (image_ == nullptr)
+    logWarning("particles: the particle image \"particles.bmp\" is missing; effects draw nothing");
 }
 
 std::unique_ptr<TXParticleSystem> TXParticleManager::CreateSystem(int capacity) const {

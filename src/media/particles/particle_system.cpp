@@ -112,8 +112,8 @@ void TXParticleSystem::emitOne() {
 
   // Spread along the way the system moved since the last update, around one of the emission points.
   const float along = static_cast<float>(gameRandom().nextUnit());
-  const ParticlePoint& point =
-      emissionPoints_[static_cast<size_t>(gameRandom().nextBelow(static_cast<int32_t>(emissionPoints_.size())))];
+  const ParticlePoint& point = emissionPoints_[static_cast<size_t>(
+      gameRandom().nextBelow(static_cast<int32_t>(emissionPoints_.size())))];
   p.x = previousX_ + (x_ - previousX_) * along + point.x;
   p.y = previousY_ + (y_ - previousY_) * along + point.y;
   p.offsetX = x_ - p.x;
@@ -147,7 +147,8 @@ void TXParticleSystem::emitOne() {
     p.color[i] = birth + (i < 3 ? u : v) * (colorByte(r.colorMiddle, i) - birth);
   }
   clampColor(p.color);
-  for (int i = 0; i < 4; ++i) p.colorSpeed[i] = ratePer(colorByte(r.colorMiddle, i) - p.color[i], p.middleTime);
+  for (int i = 0; i < 4; ++i)
+    p.colorSpeed[i] = ratePer(colorByte(r.colorMiddle, i) - p.color[i], p.middleTime);
   particles_.push_back(p);
 }
 
@@ -226,7 +227,9 @@ void TXParticleSystem::forEachDraw(float x0, float y0, uint32_t colorMask, Sink&
     const float y = y0 + p.y;
     const float halfWidth = patternWidth * p.size;
     const float halfHeight = patternHeight * p.size;
-    if (x + halfWidth < 0 || y + halfHeight < 0 || x - halfWidth > screenWidth || y - halfHeight > screenHeight) return;
+    if (x + halfWidth < 0 || y + halfHeight < 0 || x - halfWidth > screenWidth ||
+        y - halfHeight > screenHeight)
+      return;
     sink(ParticleDraw{x, y, p.spin, p.size, frameIndex(p.frame), colorMask & packColor(p.color)});
   };
   if (params_.newestFirst) {

@@ -42,9 +42,7 @@ void Canvas2D::SetDithering(bool value) {
   batchState_.dither = value;
 }
 
-ClipRect Canvas2D::GetClipRect() const {
-  return device() ? device()->viewport() : ClipRect{};
-}
+ClipRect Canvas2D::GetClipRect() const { return device() ? device()->viewport() : ClipRect{}; }
 
 void Canvas2D::SetClipRect(const ClipRect& rect) {
   Flush();
@@ -60,9 +58,7 @@ bool Canvas2D::onDeviceInitialize() {
   return true;
 }
 
-void Canvas2D::onDeviceBeginScene() {
-  sceneBegun_ = true;
-}
+void Canvas2D::onDeviceBeginScene() { sceneBegun_ = true; }
 
 void Canvas2D::onDeviceEndScene() {
   Flush();
@@ -105,7 +101,8 @@ void Canvas2D::applyDrawFx(uint32_t code) {
   if (!fx.valid && reportedCodes_.size() < 64 &&
       std::find(reportedCodes_.begin(), reportedCodes_.end(), code) == reportedCodes_.end()) {
     reportedCodes_.push_back(code);
-    logWarning(strFormat("Draw effect code %u names no blend factor or operation; using one/zero/add there", code));
+    logWarning(
+        strFormat("Draw effect code %u names no blend factor or operation; using one/zero/add there", code));
   }
   batchState_.blend = fx.blend;
   // Alpha testing follows blending, and only when the canvas tests alpha at all.
@@ -131,8 +128,10 @@ bool Canvas2D::requestRoom(PrimitiveKind kind, int vertexCount, int indexCount, 
     code_ = code;
   }
   // The handle is compared too: an image freed and another made at the same address must not share it.
-  const TextureHandle handle = (image && textureIndex >= 0) ? image->deviceTexture(textureIndex, device()) : 0;
-  if (textureIndex_ == -2 || image != image_ || textureIndex != textureIndex_ || handle != batchState_.texture) {
+  const TextureHandle handle =
+      (image && textureIndex >= 0) ? image->deviceTexture(textureIndex, device()) : 0;
+  if (textureIndex_ == -2 || image != image_ || textureIndex != textureIndex_ ||
+      handle != batchState_.texture) {
     Flush();
     batchState_.texture = handle;
     image_ = image;

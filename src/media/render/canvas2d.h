@@ -113,8 +113,8 @@ class Canvas2D : public DeviceListener {
   int primitiveCount_ = 0;
   PrimitiveKind kind_ = PrimitiveKind::None;
   TextureImage* image_ = nullptr;
-  int textureIndex_ = -2;     // -2 nothing chosen yet, -1 no texture
-  int64_t code_ = -1;         // -1 nothing applied yet
+  int textureIndex_ = -2;  // -2 nothing chosen yet, -1 no texture
+  int64_t code_ = -1;      // -1 nothing applied yet
   BatchState batchState_;
   CanvasFrameStats stats_;
   std::vector<uint32_t> reportedCodes_;  // malformed draw effect codes already logged

@@ -78,8 +78,8 @@ void Canvas2D::DrawImage(TextureImage* image, float x, float y, int pattern, uin
                 selection, colorQuad(color), code);
 }
 
-void Canvas2D::DrawImageScaled(TextureImage* image, float x, float y, float scale, int pattern, uint32_t color,
-                               uint32_t code) {
+void Canvas2D::DrawImageScaled(TextureImage* image, float x, float y, float scale, int pattern,
+                               uint32_t color, uint32_t code) {
   if (!image) return;
   const float width = std::round(static_cast<float>(image->visibleWidth()) * scale);
   const float height = std::round(static_cast<float>(image->visibleHeight()) * scale);
@@ -119,8 +119,10 @@ void Canvas2D::DrawImageQuad(TextureImage* image, const PointQuad& quad, const P
   const int p = pattern % image->patternsPerTexture();
   const int column = p % image->patternsPerRow();
   const int row = (p / image->patternsPerRow()) % image->patternsPerColumn();
-  const int x0 = column * image->patternWidth() + (image->patternWidth() - image->visibleWidth()) / 2 + selection.srcX;
-  const int y0 = row * image->patternHeight() + (image->patternHeight() - image->visibleHeight()) / 2 + selection.srcY;
+  const int x0 =
+      column * image->patternWidth() + (image->patternWidth() - image->visibleWidth()) / 2 + selection.srcX;
+  const int y0 =
+      row * image->patternHeight() + (image->patternHeight() - image->visibleHeight()) / 2 + selection.srcY;
   const int width = selection.srcWidth < 1 ? image->visibleWidth() : selection.srcWidth;
   const int height = selection.srcHeight < 1 ? image->visibleHeight() : selection.srcHeight;
   const auto textureW = static_cast<float>(image->textureWidth());
@@ -142,7 +144,8 @@ void Canvas2D::FillQuad(const PointQuad& quad, const ColorQuad& colors, uint32_t
 }
 
 void Canvas2D::FillRect(float x, float y, int width, int height, uint32_t color, uint32_t code) {
-  FillQuad(rectQuad(x, y, x + static_cast<float>(width), y + static_cast<float>(height)), colorQuad(color), code);
+  FillQuad(rectQuad(x, y, x + static_cast<float>(width), y + static_cast<float>(height)), colorQuad(color),
+           code);
 }
 
 void Canvas2D::FrameQuad(const PointQuad& quad, const ColorQuad& colors, uint32_t code) {
@@ -162,11 +165,12 @@ void Canvas2D::FrameQuad(const PointQuad& quad, const ColorQuad& colors, uint32_
 }
 
 void Canvas2D::FrameRect(float x, float y, int width, int height, uint32_t color, uint32_t code) {
-  FrameQuad(rectQuad(x, y, x + static_cast<float>(width), y + static_cast<float>(height)), colorQuad(color), code);
+  FrameQuad(rectQuad(x, y, x + static_cast<float>(width), y + static_cast<float>(height)), colorQuad(color),
+            code);
 }
 
-void Canvas2D::FillFrameRect(float x, float y, int width, int height, uint32_t fillColor, uint32_t outlineColor,
-                             uint32_t code) {
+void Canvas2D::FillFrameRect(float x, float y, int width, int height, uint32_t fillColor,
+                             uint32_t outlineColor, uint32_t code) {
   FillRect(x, y, width, height, fillColor, code);
   FrameRect(x, y, width, height, outlineColor, code);
 }
@@ -178,7 +182,8 @@ void Canvas2D::DrawLine(PointF a, PointF b, uint32_t colorA, uint32_t colorB, ui
 }
 
 void Canvas2D::FillTriangle(PointF a, PointF b, PointF c, uint32_t color, uint32_t code) {
-  if (!requestRoom(PrimitiveKind::Triangles, 3, 3, withModulation(code, colorQuad(color)), nullptr, -1)) return;
+  if (!requestRoom(PrimitiveKind::Triangles, 3, 3, withModulation(code, colorQuad(color)), nullptr, -1))
+    return;
   const int base = vertexCount_;
   const PointF corners[3] = {a, b, c};
   for (size_t i = 0; i < 3; ++i) {

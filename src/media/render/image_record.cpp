@@ -44,8 +44,8 @@ bool TextureImage::loadFromRecord(std::string_view record, std::string_view orig
   const uint64_t rowBytes = static_cast<uint64_t>(*textureW) * static_cast<uint64_t>(pixelSize);
   const uint64_t dataBytes = rowBytes * static_cast<uint64_t>(*textureH) * static_cast<uint64_t>(*textures);
   if (dataBytes > reader.remaining()) {
-    return fail(strFormat("pixel data needs %llu bytes, %zu remain", static_cast<unsigned long long>(dataBytes),
-                          reader.remaining()),
+    return fail(strFormat("pixel data needs %llu bytes, %zu remain",
+                          static_cast<unsigned long long>(dataBytes), reader.remaining()),
                 headerSize);
   }
   if (!create()) return fail("layout is invalid", headerSize);

@@ -21,7 +21,8 @@ ClipRect letterboxRect(int windowWidth, int windowHeight) {
   return ClipRect{left, top, left + width, top + height};
 }
 
-bool windowPointToTarget(int windowWidth, int windowHeight, int windowX, int windowY, int& targetX, int& targetY) {
+bool windowPointToTarget(int windowWidth, int windowHeight, int windowX, int windowY, int& targetX,
+                         int& targetY) {
   const ClipRect box = letterboxRect(windowWidth, windowHeight);
   if (box.width() <= 0 || box.height() <= 0) {
     targetX = targetY = 0;

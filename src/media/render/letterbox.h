@@ -11,6 +11,7 @@ ClipRect letterboxRect(int windowWidth, int windowHeight);
 
 // Maps a window pixel to the back-buffer pixel under it; false (with the nearest pixel) when the point
 // lies on a bar or the window has no area.
-bool windowPointToTarget(int windowWidth, int windowHeight, int windowX, int windowY, int& targetX, int& targetY);
+bool windowPointToTarget(int windowWidth, int windowHeight, int windowX, int windowY, int& targetX,
+                         int& targetY);
 
 }  // namespace lu

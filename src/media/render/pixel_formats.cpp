@@ -16,18 +16,21 @@ constexpr uint32_t widen(uint32_t value, int bits) {
 }
 
 uint32_t fromR3G3B2(uint32_t v, uint32_t alpha) {
-  return makeColor(static_cast<uint8_t>(widen((v >> 5) & 7u, 3)), static_cast<uint8_t>(widen((v >> 2) & 7u, 3)),
-                   static_cast<uint8_t>(widen(v & 3u, 2)), static_cast<uint8_t>(alpha));
+  return makeColor(static_cast<uint8_t>(widen((v >> 5) & 7u, 3)),
+                   static_cast<uint8_t>(widen((v >> 2) & 7u, 3)), static_cast<uint8_t>(widen(v & 3u, 2)),
+                   static_cast<uint8_t>(alpha));
 }
 
 uint32_t from555(uint32_t v, uint32_t alpha) {
-  return makeColor(static_cast<uint8_t>(widen((v >> 10) & 31u, 5)), static_cast<uint8_t>(widen((v >> 5) & 31u, 5)),
-                   static_cast<uint8_t>(widen(v & 31u, 5)), static_cast<uint8_t>(alpha));
+  return makeColor(static_cast<uint8_t>(widen((v >> 10) & 31u, 5)),
+                   static_cast<uint8_t>(widen((v >> 5) & 31u, 5)), static_cast<uint8_t>(widen(v & 31u, 5)),
+                   static_cast<uint8_t>(alpha));
 }
 
 uint32_t from444(uint32_t v, uint32_t alpha) {
-  return makeColor(static_cast<uint8_t>(widen((v >> 8) & 15u, 4)), static_cast<uint8_t>(widen((v >> 4) & 15u, 4)),
-                   static_cast<uint8_t>(widen(v & 15u, 4)), static_cast<uint8_t>(alpha));
+  return makeColor(static_cast<uint8_t>(widen((v >> 8) & 15u, 4)),
+                   static_cast<uint8_t>(widen((v >> 4) & 15u, 4)), static_cast<uint8_t>(widen(v & 15u, 4)),
+                   static_cast<uint8_t>(alpha));
 }
 
 }  // namespace
@@ -54,14 +57,16 @@ int recordPixelSize(uint8_t formatIndex) {
 
 uint32_t recordPixelToColor(uint8_t formatIndex, const uint8_t* bytes) {
   // Only the 2-byte formats may read the second byte.
-  const uint32_t v16 =
-      recordPixelSize(formatIndex) >= 2 ? static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) : 0u;
+  const uint32_t v16 = recordPixelSize(formatIndex) >= 2
+                           ? static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8)
+                           : 0u;
   switch (static_cast<RecordPixelFormat>(formatIndex)) {
     case RecordPixelFormat::R3G3B2:
       return fromR3G3B2(bytes[0], 255);
     case RecordPixelFormat::R5G6B5:
       return makeColor(static_cast<uint8_t>(widen((v16 >> 11) & 31u, 5)),
-                       static_cast<uint8_t>(widen((v16 >> 5) & 63u, 6)), static_cast<uint8_t>(widen(v16 & 31u, 5)));
+                       static_cast<uint8_t>(widen((v16 >> 5) & 63u, 6)),
+                       static_cast<uint8_t>(widen(v16 & 31u, 5)));
     case RecordPixelFormat::X8R8G8B8:
       return makeColor(bytes[2], bytes[1], bytes[0], 255);
     case RecordPixelFormat::X1R5G5B5:

@@ -42,7 +42,8 @@ bool TextureImage::loadFromBitmap(const Bitmap& source, std::optional<ColorKey> 
   const int available = std::min(patternCount_, sourceColumns * sourceRows);
   if (available < patternCount_) {
     logWarning(strFormat("Image \"%s\": the %dx%d picture holds %d of %d patterns of %dx%d", name_.c_str(),
-                         source.width, source.height, available, patternCount_, patternWidth_, patternHeight_));
+                         source.width, source.height, available, patternCount_, patternWidth_,
+                         patternHeight_));
   }
   const size_t stride = static_cast<size_t>(textureWidth_);
   for (int k = 0; k < available; ++k) {

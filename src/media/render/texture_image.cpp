@@ -64,9 +64,10 @@ bool TextureImage::deriveLayout() {
     }
   }
   if (fault) {
-    logWarning(strFormat("Image \"%s\": cannot be created: %s (texture %dx%d x%d, pattern %dx%d, visible %dx%d)",
-                         name_.c_str(), fault, textureWidth_, textureHeight_, textureCount_, patternWidth_,
-                         patternHeight_, visibleWidth_, visibleHeight_));
+    logWarning(
+        strFormat("Image \"%s\": cannot be created: %s (texture %dx%d x%d, pattern %dx%d, visible %dx%d)",
+                  name_.c_str(), fault, textureWidth_, textureHeight_, textureCount_, patternWidth_,
+                  patternHeight_, visibleWidth_, visibleHeight_));
     return false;
   }
   patternsPerRow_ = textureWidth_ / patternWidth_;
@@ -121,7 +122,8 @@ uint32_t TextureImage::GetPixel(int x, int y, int textureIndex) const {
 }
 
 const uint32_t* TextureImage::texels(int textureIndex) const {
-  if (state_ != TextureState::Ready || textureIndex < 0 || textureIndex >= static_cast<int>(textures_.size())) {
+  if (state_ != TextureState::Ready || textureIndex < 0 ||
+      textureIndex >= static_cast<int>(textures_.size())) {
     return nullptr;
   }
   return textures_[static_cast<size_t>(textureIndex)].texels.data();

@@ -32,15 +32,16 @@ std::optional<Bitmap> readColourCompanion(const std::string& name, const Picture
 Bitmap combineColourAndAlpha(const Bitmap& colour, const AlphaPlane& alpha, std::string_view what) {
   Bitmap result = colour;
   if (alpha.width != colour.width || alpha.height != colour.height) {
-    logWarning(strFormat("%.*s: the colour picture is %dx%d but its alpha is %dx%d; only the common part gets alpha",
-                         static_cast<int>(what.size()), what.data(), colour.width, colour.height, alpha.width,
-                         alpha.height));
+    logWarning(strFormat(
+        "%.*s: the colour picture is %dx%d but its alpha is %dx%d; only the common part gets alpha",
+        static_cast<int>(what.size()), what.data(), colour.width, colour.height, alpha.width, alpha.height));
   }
   const int width = std::min(colour.width, alpha.width);
   const int height = std::min(colour.height, alpha.height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const uint8_t a = alpha.values[static_cast<size_t>(y) * static_cast<size_t>(alpha.width) + static_cast<size_t>(x)];
+      const uint8_t a =
+          alpha.values[static_cast<size_t>(y) * static_cast<size_t>(alpha.width) + static_cast<size_t>(x)];
       uint32_t& pixel = result.at(x, y);
       pixel = (pixel & 0x00FFFFFFu) | (static_cast<uint32_t>(a) << 24);
     }
@@ -55,8 +56,8 @@ void convertAlphaToGrey(Bitmap& picture) {
   }
 }
 
-void applyCompanionAlpha(Bitmap& picture, std::string_view name, std::string_view pictureData, bool alphaToGrey,
-                         const PictureFiles& files) {
+void applyCompanionAlpha(Bitmap& picture, std::string_view name, std::string_view pictureData,
+                         bool alphaToGrey, const PictureFiles& files) {
   const PictureName parts = splitPictureName(name);
   const PictureKind kind = pictureKind(name);
   if (kind == PictureKind::WindowsBitmap && hasExtension(name, ".bmp")) {

@@ -21,7 +21,7 @@ void convertAlphaToGrey(Bitmap& picture);
 
 // Applies the companion rules, in their order, to `picture`, decoded from `name` (the picture's own bytes
 // are `pictureData`); companion files are looked for through `files` in the picture's folder.
-void applyCompanionAlpha(Bitmap& picture, std::string_view name, std::string_view pictureData, bool alphaToGrey,
-                         const PictureFiles& files);
+void applyCompanionAlpha(Bitmap& picture, std::string_view name, std::string_view pictureData,
+                         bool alphaToGrey, const PictureFiles& files);
 
 }  // namespace lu

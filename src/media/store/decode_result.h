@@ -1,6 +1,6 @@
-// What every picture decoder returns: the decoded lu::Bitmap, or an error text saying why it could not be read.
-// Used by the decoders, the picture loader of the media store and the luimage tool. Decoders never throw and
-// never log themselves; the caller logs the text together with the file name.
+// What every picture decoder returns: the decoded lu::Bitmap, or an error text saying why it could not be
+// read. Used by the decoders, the picture loader of the media store and the luimage tool. Decoders never
+// throw and never log themselves; the caller logs the text together with the file name.
 #pragma once
 
 #include <string>

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 #include <csetjmp>
 #include <vector>
@@ -77,7 +77,8 @@ DecodeResult decodeJpeg(std::string_view data) {
   }
 
   jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(data.data()),
+               static_cast<unsigned long>(data.size()));
   jpeg_read_header(&info, TRUE);
 
   sizeError = checkPictureSize(info.image_width, info.image_height);

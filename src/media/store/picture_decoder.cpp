@@ -11,10 +11,14 @@ namespace lu {
 
 DecodeResult decodePicture(std::string_view name, std::string_view data) {
   switch (pictureKind(name)) {
-    case PictureKind::Targa: return decodeTarga(data);
-    case PictureKind::Jpeg: return decodeJpeg(data);
-    case PictureKind::Png: return decodePng(data);
-    case PictureKind::WindowsBitmap: break;
+    case PictureKind::Targa:
+      return decodeTarga(data);
+    case PictureKind::Jpeg:
+      return decodeJpeg(data);
+    case PictureKind::Png:
+      return decodePng(data);
+    case PictureKind::WindowsBitmap:
+      break;
   }
   return decodeWindowsBitmap(data);
 }

@@ -32,7 +32,8 @@ LoadedPicture loadPicture(std::string_view name, bool alphaToGrey, const Resourc
   }
   DecodeResult decoded = decodePicture(name, *data);
   if (!decoded.warning.empty()) {
-    logWarning(strFormat("picture %.*s: %s", static_cast<int>(name.size()), name.data(), decoded.warning.c_str()));
+    logWarning(
+        strFormat("picture %.*s: %s", static_cast<int>(name.size()), name.data(), decoded.warning.c_str()));
   }
   loaded.bitmap = std::move(decoded.bitmap);
   applyCompanionAlpha(loaded.bitmap, name, *data, alphaToGrey, files);

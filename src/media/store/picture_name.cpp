@@ -13,7 +13,8 @@ PictureName splitPictureName(std::string_view name) {
   parts.fileName = std::string(name.substr(start));
   const size_t underscore = parts.fileName.find('_');
   if (underscore != std::string::npos) parts.prefix = parts.fileName.substr(0, underscore);
-  parts.stem = parts.fileName.size() >= 4 ? parts.fileName.substr(0, parts.fileName.size() - 4) : std::string();
+  parts.stem =
+      parts.fileName.size() >= 4 ? parts.fileName.substr(0, parts.fileName.size() - 4) : std::string();
   return parts;
 }
 

@@ -14,7 +14,8 @@
 
 namespace lu {
 
-PictureStore::PictureStore(ImageStore* images, const ResourceArchive* archive, std::filesystem::path gameFolder)
+PictureStore::PictureStore(ImageStore* images, const ResourceArchive* archive,
+                           std::filesystem::path gameFolder)
     : images_(images), archive_(archive), gameFolder_(std::move(gameFolder)) {}
 
 PictureStore::~PictureStore() {
@@ -88,9 +89,10 @@ void PictureStore::TrimMemory() {
       // Only the first entry and resident pictures are left: the budget cannot be met, and trying again
       // would never end.
       if (!reportedBudgetUnreachable_) {
-        logWarning(strFormat("pictures: %lld bytes loaded exceed the memory budget of %lld bytes and nothing more "
-                             "can be unloaded",
-                             static_cast<long long>(memoryTotal), static_cast<long long>(MaxMem)));
+        logWarning(
+            strFormat("pictures: %lld bytes loaded exceed the memory budget of %lld bytes and nothing more "
+                      "can be unloaded",
+                      static_cast<long long>(memoryTotal), static_cast<long long>(MaxMem)));
         reportedBudgetUnreachable_ = true;
       }
       return;

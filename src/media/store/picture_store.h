@@ -22,13 +22,13 @@ class TextureImage;
 
 // One named picture. Elements hold a pointer to it for the life of the store.
 struct TLUIm {
-  uint32_t lastUse = 0;     // step counter when last drawn or loaded
-  int64_t memorySize = 0;   // width * height * 4 of the decoded picture
+  uint32_t lastUse = 0;           // step counter when last drawn or loaded
+  int64_t memorySize = 0;         // width * height * 4 of the decoded picture
   TextureImage* image = nullptr;  // owned by the image store; null while not loaded
-  std::string key;          // the name as first given, upper-cased (a leading "*" stays)
-  int references = 0;       // elements currently using it
-  bool failed = false;      // loading was tried and failed; never tried again
-  bool resident = false;    // never unloaded; set by the first caller
+  std::string key;                // the name as first given, upper-cased (a leading "*" stays)
+  int references = 0;             // elements currently using it
+  bool failed = false;            // loading was tried and failed; never tried again
+  bool resident = false;          // never unloaded; set by the first caller
 
   bool loaded() const { return image != nullptr; }
 };
@@ -64,14 +64,14 @@ class PictureStore {
   void forgetImages();
 
   // --- switches and counts the game root sets and reads ---
-  bool loadImmediately = true;   // off while the root prepares a screen behind the loading screen
-  bool reportProgress = false;   // call progressHook after each picture loaded
+  bool loadImmediately = true;  // off while the root prepares a screen behind the loading screen
+  bool reportProgress = false;  // call progressHook after each picture loaded
   std::function<void()> progressHook;
-  int64_t MaxMem = 0;            // memory budget in bytes; trimming happens only above 25000000
+  int64_t MaxMem = 0;  // memory budget in bytes; trimming happens only above 25000000
   bool AlwaysLoadIm = false;
-  int loadedCount = 0;           // pictures loaded (or tried) since the root last cleared it
-  int deferredCount = 0;         // entries whose loading was put off since the root last cleared it
-  int64_t memoryTotal = 0;       // running estimate of loaded picture memory
+  int loadedCount = 0;      // pictures loaded (or tried) since the root last cleared it
+  int deferredCount = 0;    // entries whose loading was put off since the root last cleared it
+  int64_t memoryTotal = 0;  // running estimate of loaded picture memory
 
   // The process-step counter used to stamp entries; by default always 0.
   void setStepCounter(std::function<uint32_t()> counter) { stepCounter_ = std::move(counter); }

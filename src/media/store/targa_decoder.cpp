@@ -57,7 +57,8 @@ DecodeResult decodeTarga(std::string_view data) {
         imageType, colorMapType));
   }
   if (depth != 24 && depth != 32) {
-    return DecodeResult::failure(strFormat("unsupported Targa file: %d bits per pixel (only 24 and 32)", depth));
+    return DecodeResult::failure(
+        strFormat("unsupported Targa file: %d bits per pixel (only 24 and 32)", depth));
   }
   if (std::string sizeError = checkPictureSize(width, height); !sizeError.empty()) {
     return DecodeResult::failure("Targa file: " + sizeError);
@@ -66,17 +67,19 @@ DecodeResult decodeTarga(std::string_view data) {
   const int bytesPerPixel = depth / 8;
   const size_t pixelCount = static_cast<size_t>(width) * static_cast<size_t>(height);
   size_t position = kHeaderSize + idLength;
-  if (position > data.size()) return DecodeResult::failure("damaged Targa file: the identification field is cut off");
+  if (position > data.size())
+    return DecodeResult::failure("damaged Targa file: the identification field is cut off");
   if (imageType == 2 && (data.size() - position) / static_cast<size_t>(bytesPerPixel) < pixelCount) {
-    return DecodeResult::failure(strFormat("damaged Targa file: the pixel data ends early at offset %zu",
-                                           data.size()));
+    return DecodeResult::failure(
+        strFormat("damaged Targa file: the pixel data ends early at offset %zu", data.size()));
   }
 
   // A run packet (one byte and one pixel) stands for at most 128 pixels: a file too short to hold the
   // picture even so is refused before the picture is allocated.
-  if (imageType == 10 && (data.size() - position) / static_cast<size_t>(1 + bytesPerPixel) * 128 < pixelCount) {
-    return DecodeResult::failure(strFormat("damaged Targa file: %zu bytes cannot hold a %dx%d picture",
-                                           data.size(), width, height));
+  if (imageType == 10 &&
+      (data.size() - position) / static_cast<size_t>(1 + bytesPerPixel) * 128 < pixelCount) {
+    return DecodeResult::failure(
+        strFormat("damaged Targa file: %zu bytes cannot hold a %dx%d picture", data.size(), width, height));
   }
 
   DecodeResult result;
@@ -90,8 +93,8 @@ DecodeResult decodeTarga(std::string_view data) {
   } else {
     while (written < pixelCount) {
       if (position >= data.size()) {
-        return DecodeResult::failure(strFormat("damaged Targa file: run-length data ends early at offset %zu",
-                                               position));
+        return DecodeResult::failure(
+            strFormat("damaged Targa file: run-length data ends early at offset %zu", position));
       }
       const size_t packetOffset = position;
       const int packet = bytes[position++];
@@ -101,10 +104,11 @@ DecodeResult decodeTarga(std::string_view data) {
         return DecodeResult::failure(
             strFormat("damaged Targa file: a run at offset %zu passes the last pixel", packetOffset));
       }
-      const size_t needed = repeat ? static_cast<size_t>(bytesPerPixel) : count * static_cast<size_t>(bytesPerPixel);
+      const size_t needed =
+          repeat ? static_cast<size_t>(bytesPerPixel) : count * static_cast<size_t>(bytesPerPixel);
       if (data.size() - position < needed) {
-        return DecodeResult::failure(strFormat("damaged Targa file: run-length data ends early at offset %zu",
-                                               data.size()));
+        return DecodeResult::failure(
+            strFormat("damaged Targa file: run-length data ends early at offset %zu", data.size()));
       }
       if (repeat) {
         const uint32_t pixel = readPixel(bytes + position, bytesPerPixel);

@@ -1,5 +1,6 @@
 // Targa pictures: uncompressed (type 2) and run-length compressed (type 10) true colour of 24 or 32 bits per
-// pixel without a colour map; other kinds are refused with a clear text. Used by the picture loader and tests.
+// pixel without a colour map; other kinds are refused with a clear text. Used by the picture loader and
+// tests.
 #pragma once
 
 #include <string_view>

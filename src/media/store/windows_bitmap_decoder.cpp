@@ -80,7 +80,8 @@ std::string readLayout(std::string_view data, BitmapLayout& layout) {
   }
   layout.topDown = height < 0;
   if (height < 0) height = -height;
-  if (std::string sizeError = checkPictureSize(width, height); !sizeError.empty()) return "bitmap: " + sizeError;
+  if (std::string sizeError = checkPictureSize(width, height); !sizeError.empty())
+    return "bitmap: " + sizeError;
   layout.width = static_cast<int>(width);
   layout.height = static_cast<int>(height);
   layout.bitsPerPixel = *bitsPerPixel;
@@ -91,10 +92,9 @@ std::string readLayout(std::string_view data, BitmapLayout& layout) {
   if (!depthKnown || (core && (bpp == 16 || bpp == 32))) {
     return strFormat("unsupported bitmap: %d bits per pixel", bpp);
   }
-  const bool compressionFits = compression == kRgb || (compression == kRle8 && bpp == 8) ||
-                               (compression == kRle4 && bpp == 4) ||
-                               ((compression == kBitFields || compression == kAlphaBitFields) &&
-                                (bpp == 16 || bpp == 32));
+  const bool compressionFits =
+      compression == kRgb || (compression == kRle8 && bpp == 8) || (compression == kRle4 && bpp == 4) ||
+      ((compression == kBitFields || compression == kAlphaBitFields) && (bpp == 16 || bpp == 32));
   if (!compressionFits) {
     return strFormat("unsupported bitmap: compression %u with %d bits per pixel", compression, bpp);
   }
@@ -145,7 +145,8 @@ std::string readLayout(std::string_view data, BitmapLayout& layout) {
     if (!entries.skip(afterMasks)) return "damaged bitmap: the palette is cut off";
     for (uint32_t i = 0; i < count; ++i) {
       auto entry = entries.readBytes(entrySize);
-      if (!entry) return strFormat("damaged bitmap: the palette is cut off at offset %zu", entries.position());
+      if (!entry)
+        return strFormat("damaged bitmap: the palette is cut off at offset %zu", entries.position());
       const auto* e = reinterpret_cast<const unsigned char*>(entry->data());
       layout.palette.push_back(makeColor(e[2], e[1], e[0]));
     }
@@ -176,16 +177,20 @@ int pictureRow(const BitmapLayout& layout, int storedRow) {
 // Uncompressed data; the last row may lack its padding.
 std::string readUncompressed(std::string_view data, const BitmapLayout& layout, DecodedPixels& out) {
   const size_t stride = rowStride(layout);
-  const size_t lastRow = (static_cast<size_t>(layout.width) * static_cast<size_t>(layout.bitsPerPixel) + 7) / 8;
+  const size_t lastRow =
+      (static_cast<size_t>(layout.width) * static_cast<size_t>(layout.bitsPerPixel) + 7) / 8;
   const size_t needed = stride * static_cast<size_t>(layout.height - 1) + lastRow;
   if (data.size() - layout.pixelOffset < needed) {
-    return strFormat("damaged bitmap: the pixel data ends early at offset %zu (%zu bytes needed from offset %zu)",
-                     data.size(), needed, layout.pixelOffset);
+    return strFormat(
+        "damaged bitmap: the pixel data ends early at offset %zu (%zu bytes needed from offset %zu)",
+        data.size(), needed, layout.pixelOffset);
   }
   const auto* base = reinterpret_cast<const unsigned char*>(data.data()) + layout.pixelOffset;
   const int bpp = layout.bitsPerPixel;
-  if (bpp <= 8) out.indices.resize(static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height));
-  else out.colors = Bitmap(layout.width, layout.height);
+  if (bpp <= 8)
+    out.indices.resize(static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height));
+  else
+    out.colors = Bitmap(layout.width, layout.height);
 
   for (int stored = 0; stored < layout.height; ++stored) {
     const unsigned char* row = base + static_cast<size_t>(stored) * stride;

@@ -51,7 +51,8 @@ int64_t FrameTimer::measure() {
   if (precision_ == TimerPrecision::ppHigh) {
     const uint64_t counter = clock_->readCounter();
     const double elapsed = static_cast<double>(counter - lastCounter_) /
-                           static_cast<double>(clock_->counterFrequency()) * static_cast<double>(kFixedOne) * 1000.0;
+                           static_cast<double>(clock_->counterFrequency()) * static_cast<double>(kFixedOne) *
+                           1000.0;
     lastCounter_ = counter;
     return elapsed > kMaxElapsed ? 0 : static_cast<int64_t>(std::llround(elapsed));
   }

@@ -16,7 +16,7 @@ enum class TimerPrecision { ppLow, ppHigh };
 
 class FrameTimer {
  public:
-  static constexpr int64_t kFixedOne = 1048576;        // one millisecond, or one process step
+  static constexpr int64_t kFixedOne = 1048576;         // one millisecond, or one process step
   static constexpr int64_t kMaxDelta = 32 * kFixedOne;  // at most 32 steps are credited to one pass
   static constexpr uint32_t kDisabledSleepMs = 5;
 

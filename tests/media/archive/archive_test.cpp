@@ -92,7 +92,9 @@ TEST_F(ArchiveTest, ReadSucceedsOnlyWhenUnpackedSizeIsExact) {
     int64_t sizeDelta;
     bool readable;
   };
-  const Case cases[] = {{"exact", 0, true}, {"one byte more", 1, false}, {"one byte less", -1, false},
+  const Case cases[] = {{"exact", 0, true},
+                        {"one byte more", 1, false},
+                        {"one byte less", -1, false},
                         {"far less", -40, false}};
   for (const Case& c : cases) {
     ArchiveWriter writer;
@@ -164,7 +166,8 @@ TEST_F(ArchiveTest, OpenModesCreateOrRequireTheFile) {
     EXPECT_TRUE(log.contains("not found"));
     EXPECT_FALSE(std::filesystem::exists(path));
   }
-  for (ResourceArchive::OpenMode mode : {ResourceArchive::OpenMode::opUpdate, ResourceArchive::OpenMode::opOverwrite}) {
+  for (ResourceArchive::OpenMode mode :
+       {ResourceArchive::OpenMode::opUpdate, ResourceArchive::OpenMode::opOverwrite}) {
     std::filesystem::remove(path);
     ResourceArchive created;
     created.setFileName(path);
@@ -219,22 +222,24 @@ TEST_F(ArchiveTest, DamagedRecordsLogAndFailToRead) {
       {"record offset outside the file",
        [](std::string& b, uint32_t) { patchUint32(b, b.size() - 4, 0x7FFFFFF0u); }, true, "outside the file"},
       {"record header runs past the end",
-       [](std::string& b, uint32_t) { patchUint32(b, b.size() - 4, static_cast<uint32_t>(b.size() - 10)); }, true,
-       "outside the file"},
-      {"stored size past the end", [](std::string& b, uint32_t r) { patchUint32(b, r + 6, 0xFFFFFF00u); }, true,
-       "past the end of the file"},
+       [](std::string& b, uint32_t) { patchUint32(b, b.size() - 4, static_cast<uint32_t>(b.size() - 10)); },
+       true, "outside the file"},
+      {"stored size past the end", [](std::string& b, uint32_t r) { patchUint32(b, r + 6, 0xFFFFFF00u); },
+       true, "past the end of the file"},
       {"unpacked size a bomb for its stored size",
        [](std::string& b, uint32_t r) { patchUint32(b, r + 2, 200u * 1024u * 1024u); }, true, "refused"},
-      {"unpacked size above the absolute cap", [](std::string& b, uint32_t r) { patchUint32(b, r + 2, 0xFFFFFFFFu); },
-       true, "refused"},
+      {"unpacked size above the absolute cap",
+       [](std::string& b, uint32_t r) { patchUint32(b, r + 2, 0xFFFFFFFFu); }, true, "refused"},
       {"enciphered", [](std::string& b, uint32_t r) { b[r + 34] = 1; }, true, "enciphered"},
       {"stored data not zlib", [](std::string& b, uint32_t r) { b[r + 44] = 0x12; }, true, "damaged"},
-      {"table offset outside the file", [](std::string& b, uint32_t) { patchUint32(b, 8, 0x40000000u); }, false,
-       "outside the file"},
-      {"record count larger than the table", [](std::string& b, uint32_t) { patchUint32(b, 4, 0x10000000u); }, false,
-       "truncated"},
-      {"name length larger than the table", [](std::string& b, uint32_t) {
-         const size_t table = static_cast<uint8_t>(b[8]) | (static_cast<size_t>(static_cast<uint8_t>(b[9])) << 8);
+      {"table offset outside the file", [](std::string& b, uint32_t) { patchUint32(b, 8, 0x40000000u); },
+       false, "outside the file"},
+      {"record count larger than the table", [](std::string& b, uint32_t) { patchUint32(b, 4, 0x10000000u); },
+       false, "truncated"},
+      {"name length larger than the table",
+       [](std::string& b, uint32_t) {
+         const size_t table =
+             static_cast<uint8_t>(b[8]) | (static_cast<size_t>(static_cast<uint8_t>(b[9])) << 8);
          patchUint32(b, table, 0xFFFFFFF0u);
        },
        false, "truncated"},

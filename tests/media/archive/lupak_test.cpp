@@ -97,7 +97,8 @@ TEST(ArchiveLupak, ErrorsExitWithOneAndAMessage) {
       {{"create", pak}, "usage"},
       {{"create", (folder / "b.pak").string(), (folder / "missing").string()}, "cannot read"},
       {{"create", (folder / "b.pak").string(), "--kind", "x", (folder / "in.txt").string()}, "--kind needs"},
-      {{"create", (folder / "b.pak").string(), "--level", "12", (folder / "in.txt").string()}, "--level needs"},
+      {{"create", (folder / "b.pak").string(), "--level", "12", (folder / "in.txt").string()},
+       "--level needs"},
       {{"create", (folder / "b.pak").string(), "--kind", "3"}, "no files"},
       {{"create", (folder / "nofolder" / "b.pak").string(), (folder / "in.txt").string()}, "cannot write"},
       {{"list", (folder / "missing.pak").string()}, "cannot open"},
@@ -109,7 +110,8 @@ TEST(ArchiveLupak, ErrorsExitWithOneAndAMessage) {
   for (const Case& c : cases) {
     RunResult result = run(c.args);
     EXPECT_EQ(result.code, 1) << c.message;
-    EXPECT_NE(result.err.find(c.message), std::string::npos) << "wanted \"" << c.message << "\", got " << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos)
+        << "wanted \"" << c.message << "\", got " << result.err;
   }
 }
 

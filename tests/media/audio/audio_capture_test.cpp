@@ -26,7 +26,8 @@ double peakOf(const std::filesystem::path& path) {
   double peak = 0;
   sf_count_t got = 0;
   while ((got = sf_read_float(file, data.data(), static_cast<sf_count_t>(data.size()))) > 0) {
-    for (sf_count_t i = 0; i < got; ++i) peak = std::max(peak, std::fabs(static_cast<double>(data[static_cast<size_t>(i)])));
+    for (sf_count_t i = 0; i < got; ++i)
+      peak = std::max(peak, std::fabs(static_cast<double>(data[static_cast<size_t>(i)])));
   }
   sf_close(file);
   return peak;

@@ -1,13 +1,14 @@
 // Sound store tests on the null backend: the music fade arithmetic step by step, sample volumes, voice
 // stealing, the caches (a missing sound is looked for once), the "OGG" fallback, the archive fallback,
 // pause and resume, and damaged sound files.
+#include "media/audio/sound_store.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 
 #include "base/log.h"
-#include "media/audio/sound_store.h"
 #include "recording_device.h"
 #include "test_sounds.h"
 
@@ -133,7 +134,8 @@ struct SoundVolumeCase {
   int expected;  // sound volume * volume div 100
 };
 
-class AudioSoundVolumeTest : public AudioStoreFixture, public ::testing::WithParamInterface<SoundVolumeCase> {};
+class AudioSoundVolumeTest : public AudioStoreFixture,
+                             public ::testing::WithParamInterface<SoundVolumeCase> {};
 
 TEST_P(AudioSoundVolumeTest, SampleVolumeIsSoundVolumeTimesVolumeDivHundred) {
   addSound("click.wav");

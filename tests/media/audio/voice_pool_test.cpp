@@ -1,9 +1,9 @@
 // Voice choice for sample playback: an idle voice first, else the one that started earliest.
+#include "media/audio/voice_pool.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "media/audio/voice_pool.h"
 
 namespace lu {
 namespace {
@@ -22,7 +22,8 @@ TEST_P(AudioVoicePoolTest, PicksTheRightVoice) {
 
 INSTANTIATE_TEST_SUITE_P(
     Audio, AudioVoicePoolTest,
-    ::testing::Values(VoiceCase{"none", {}, -1}, VoiceCase{"all idle", {{false, 0}, {false, 0}, {false, 0}}, 0},
+    ::testing::Values(VoiceCase{"none", {}, -1},
+                      VoiceCase{"all idle", {{false, 0}, {false, 0}, {false, 0}}, 0},
                       VoiceCase{"first busy", {{true, 5}, {false, 0}, {false, 0}}, 1},
                       VoiceCase{"idle after busy ones", {{true, 5}, {true, 6}, {false, 2}}, 2},
                       VoiceCase{"all busy, middle oldest", {{true, 7}, {true, 3}, {true, 9}}, 1},

@@ -31,7 +31,8 @@ constexpr uint32_t kGrey = 0xFF808080u;
     const int a = static_cast<int>((actual >> shift) & 0xFF);
     const int e = static_cast<int>((expected >> shift) & 0xFF);
     if (std::abs(a - e) > tolerance) {
-      return ::testing::AssertionFailure() << strFormat("colour 0x%08X differs from 0x%08X", actual, expected);
+      return ::testing::AssertionFailure()
+             << strFormat("colour 0x%08X differs from 0x%08X", actual, expected);
     }
   }
   return ::testing::AssertionSuccess();
@@ -84,7 +85,8 @@ struct Probe {
 };
 
 TEST_F(FontDraw, GlyphsLandAtTheirAdvancesInTheTagColour) {
-  // Glyph blocks: A at columns 0..5, B (advance 6 + correction 1) at 7..12; the tags make top and bottom green.
+  // Glyph blocks: A at columns 0..5, B (advance 6 + correction 1) at 7..12; the tags make top and bottom
+  // green.
   const Bitmap picture = drawText("#$FF00FF00&$FF00FF00AB", kWhite, kRed, kBlack);
   const Probe probes[] = {{0, 0, kGreen},  {5, 9, kGreen},  {6, 5, kBlack},  {7, 0, kGreen},  {12, 9, kGreen},
                           {13, 5, kBlack}, {-1, 5, kBlack}, {0, -1, kBlack}, {0, 10, kBlack}, {3, 5, kGreen}};
@@ -111,10 +113,15 @@ TEST_F(FontDraw, LayoutFollowsSpaceAdvanceAndScale) {
   };
   const Case cases[] = {
       // A character below the first one draws nothing and moves the pen by 0.3 * 10 = 3.
-      {"\x10" "A", 1.0, {{2, 5, kGrey}, {3, 5, kRed}, {8, 5, kRed}, {9, 5, kGrey}, {0, 0, kGrey}}},
+      {"\x10"
+       "A",
+       1.0,
+       {{2, 5, kGrey}, {3, 5, kRed}, {8, 5, kRed}, {9, 5, kGrey}, {0, 0, kGrey}}},
       {" A", 1.0, {{2, 5, kGrey}, {3, 5, kRed}}},
       // Scale 2: the block grows to 12x20 and the advances double.
-      {"AA", 2.0, {{0, 0, kRed}, {11, 19, kRed}, {12, 5, kGrey}, {13, 5, kGrey}, {14, 5, kRed}, {0, 20, kGrey}}},
+      {"AA",
+       2.0,
+       {{0, 0, kRed}, {11, 19, kRed}, {12, 5, kGrey}, {13, 5, kGrey}, {14, 5, kRed}, {0, 20, kGrey}}},
       {"A", 0.5, {{0, 0, kRed}, {2, 4, kRed}, {3, 2, kGrey}, {1, 5, kGrey}}},
   };
   for (const Case& c : cases) {
@@ -155,17 +162,45 @@ TEST_F(FontDraw, ShadowBoldAndEmbossOffsets) {
   };
   const Case cases[] = {
       {"plain", 0, 1.0, {{0, 0, kRed}, {5, 9, kRed}, {6, 5, kGrey}, {7, 11, kGrey}}},
-      {"shadow (2, 2)", kFontShadow, 1.0,
-       {{0, 0, kRed}, {5, 9, kRed}, {6, 5, kBlack}, {7, 11, kBlack}, {1, 10, kGrey}, {2, 10, kBlack}, {8, 5, kGrey},
+      {"shadow (2, 2)",
+       kFontShadow,
+       1.0,
+       {{0, 0, kRed},
+        {5, 9, kRed},
+        {6, 5, kBlack},
+        {7, 11, kBlack},
+        {1, 10, kGrey},
+        {2, 10, kBlack},
+        {8, 5, kGrey},
         {6, 1, kGrey}}},
-      {"shadow depth 2 (4, 4)", kFontShadow, 2.0, {{9, 13, kBlack}, {3, 13, kGrey}, {4, 13, kBlack}, {6, 3, kGrey}}},
+      {"shadow depth 2 (4, 4)",
+       kFontShadow,
+       2.0,
+       {{9, 13, kBlack}, {3, 13, kGrey}, {4, 13, kBlack}, {6, 3, kGrey}}},
       {"bold", kFontBold, 1.0, {{-1, 5, kRed}, {6, 5, kRed}, {-2, 5, kGrey}, {7, 5, kGrey}}},
-      {"bold shadow (3, 2)", kFontBold | kFontShadow, 1.0,
+      {"bold shadow (3, 2)",
+       kFontBold | kFontShadow,
+       1.0,
        {{-1, 5, kRed}, {6, 5, kRed}, {8, 5, kBlack}, {9, 5, kGrey}, {2, 11, kGrey}, {3, 11, kBlack}}},
-      {"emboss", kFontEmboss, 1.0,
-       {{-1, -1, kRed}, {-1, 8, kRed}, {4, -1, kRed}, {0, 0, kBlue}, {5, 9, kBlue}, {5, -1, kGrey}, {-1, 9, kGrey}}},
-      {"bold emboss", kFontBold | kFontEmboss, 1.0,
-       {{-2, 0, kRed}, {5, -1, kRed}, {6, -1, kGrey}, {6, 5, boldEmboss}, {7, 5, kGrey}, {-2, 9, kGrey},
+      {"emboss",
+       kFontEmboss,
+       1.0,
+       {{-1, -1, kRed},
+        {-1, 8, kRed},
+        {4, -1, kRed},
+        {0, 0, kBlue},
+        {5, 9, kBlue},
+        {5, -1, kGrey},
+        {-1, 9, kGrey}}},
+      {"bold emboss",
+       kFontBold | kFontEmboss,
+       1.0,
+       {{-2, 0, kRed},
+        {5, -1, kRed},
+        {6, -1, kGrey},
+        {6, 5, boldEmboss},
+        {7, 5, kGrey},
+        {-2, 9, kGrey},
         {-1, 9, boldEmboss}}},
   };
   for (const Case& c : cases) {
@@ -177,7 +212,8 @@ TEST_F(FontDraw, ShadowBoldAndEmbossOffsets) {
     font_->embossOpacity = 1.0;
     const Bitmap picture = drawText("A", kRed, kRed, kGrey);
     for (const Probe& p : c.probes) {
-      EXPECT_TRUE(colorNear(picture.at(100 + p.dx, 100 + p.dy), p.color, 1)) << c.label << " at " << p.dx << "," << p.dy;
+      EXPECT_TRUE(colorNear(picture.at(100 + p.dx, 100 + p.dy), p.color, 1))
+          << c.label << " at " << p.dx << "," << p.dy;
     }
   }
 }

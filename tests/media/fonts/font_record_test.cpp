@@ -1,5 +1,7 @@
 // Tests of font records: what lufont's rasterizer produces, parsing of the glyph description, and records
 // too short or damaged to load.
+#include "media/fonts/font_record.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "base/log.h"
 #include "font_rasterizer.h"
 #include "media/fonts/bitmap_font.h"
-#include "media/fonts/font_record.h"
 #include "test_font_records.h"
 
 namespace lu {
@@ -73,15 +74,16 @@ TEST(FontRecord, RasterizedGlyphsHaveInkOnlyWhereTheFontDoes) {
     const int y0 = (slot / image.patternsPerRow()) * image.patternHeight() + 1;
     uint64_t sum = 0;
     for (int y = 0; y < image.visibleHeight(); ++y) {
-      for (int x = 0; x < image.visibleWidth(); ++x) sum += image.GetPixel(x0 + x, y0 + y, k / image.patternsPerTexture()) >> 24;
+      for (int x = 0; x < image.visibleWidth(); ++x)
+        sum += image.GetPixel(x0 + x, y0 + y, k / image.patternsPerTexture()) >> 24;
     }
     return sum;
   };
   EXPECT_EQ(ink(' '), 0u);
   EXPECT_GT(ink('.'), 0u);
   EXPECT_GT(ink('M'), ink('.'));
-  EXPECT_GT(ink(0xC6), ink('-'));  // Ж
-  EXPECT_GT(ink(0xA8), ink(0xC5)); // Ё has the dots Е lacks
+  EXPECT_GT(ink(0xC6), ink('-'));   // Ж
+  EXPECT_GT(ink(0xA8), ink(0xC5));  // Ё has the dots Е lacks
   // The transparent border between patterns carries no ink.
   for (int x = 0; x < image.textureWidth(); ++x) EXPECT_EQ(image.GetPixel(x, 0, 0) >> 24, 0u) << x;
 }
@@ -164,7 +166,8 @@ TEST(FontRecord, ShortOrDamagedRecordsFailToLoad) {
                         {"count past the record", 0x10000000, "does not fit"}};
   for (const Case& c : cases) {
     std::string bad = good;
-    for (int b = 0; b < 4; ++b) bad[12 + static_cast<size_t>(b)] = static_cast<char>((c.glyphCount >> (8 * b)) & 0xFF);
+    for (int b = 0; b < 4; ++b)
+      bad[12 + static_cast<size_t>(b)] = static_cast<char>((c.glyphCount >> (8 * b)) & 0xFF);
     log.clear();
     BitmapFont font(nullptr);
     EXPECT_FALSE(font.loadFromRecord(bad, "bad", nullptr)) << c.label;

@@ -1,5 +1,7 @@
 // Tests of the font store: loading every font record of an archive, skipping damaged ones, naming fonts by
 // their keys, and finding them without regard to letter case.
+#include "media/fonts/font_store.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include "base/log.h"
 #include "media/archive/archive_writer.h"
 #include "media/archive/resource_archive.h"
-#include "media/fonts/font_store.h"
 #include "test_font_records.h"
 
 namespace lu {
@@ -16,8 +17,9 @@ namespace {
 class FontStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = std::filesystem::path(LU_BINARY_DIR) / "test_scratch" /
-            (std::string("fonts_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pak");
+    path_ =
+        std::filesystem::path(LU_BINARY_DIR) / "test_scratch" /
+        (std::string("fonts_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".pak");
     std::filesystem::create_directories(path_.parent_path());
   }
   void TearDown() override { std::filesystem::remove(path_); }
@@ -38,7 +40,8 @@ TEST_F(FontStoreTest, LoadsEveryFontRecordUnderItsKey) {
   ArchiveWriter writer;
   writer.addRecord("Picture.png", 0, "not a font");
   writer.addRecord("Arial", kArchiveKindFont, testing::blockFontRecord());
-  writer.addRecord("\xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA", kArchiveKindFont, testing::blockFontRecord(3));  // "Заголовок"
+  writer.addRecord("\xC7\xE0\xE3\xEE\xEB\xEE\xE2\xEE\xEA", kArchiveKindFont,
+                   testing::blockFontRecord(3));  // "Заголовок"
   ResourceArchive archive = write(writer);
   EXPECT_EQ(store_.loadAllFonts(archive), 2);  // opens the archive itself
   ASSERT_EQ(store_.count(), 2);
@@ -58,8 +61,8 @@ TEST_F(FontStoreTest, FindFontIgnoresLetterCase) {
     const char* name;
     int index;  // -1: not found
   };
-  const Case cases[] = {{"Arial", 0}, {"ARIAL", 0}, {"arial", 0}, {"\xE7\xE0\xE3", 1}, {"\xC7\xC0\xC3", 1},
-                        {"Arial ", -1}, {"", -1}, {"Font00", -1}};
+  const Case cases[] = {{"Arial", 0},        {"ARIAL", 0},   {"arial", 0}, {"\xE7\xE0\xE3", 1},
+                        {"\xC7\xC0\xC3", 1}, {"Arial ", -1}, {"", -1},     {"Font00", -1}};
   for (const Case& c : cases) {
     EXPECT_EQ(store_.FindFont(c.name), c.index < 0 ? nullptr : store_.at(c.index)) << c.name;
   }

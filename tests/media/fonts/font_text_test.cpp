@@ -20,9 +20,10 @@ struct Drawn {
 
 std::vector<Drawn> walk(std::string_view text, bool tags = true) {
   std::vector<Drawn> drawn;
-  walkFontText(text, tags, TextColors{0x11111111u, 0x22222222u}, [&](unsigned char c, const TextColors& colors) {
-    drawn.push_back({static_cast<char>(c), colors.top, colors.bottom});
-  });
+  walkFontText(text, tags, TextColors{0x11111111u, 0x22222222u},
+               [&](unsigned char c, const TextColors& colors) {
+                 drawn.push_back({static_cast<char>(c), colors.top, colors.bottom});
+               });
   return drawn;
 }
 
@@ -38,8 +39,8 @@ TEST(FontTags, TagsSetColoursAndAreNotDrawn) {
   struct Case {
     const char* text;
     bool tags;
-    const char* drawn;       // the characters drawn
-    uint32_t top, bottom;    // colours of the first drawn character
+    const char* drawn;     // the characters drawn
+    uint32_t top, bottom;  // colours of the first drawn character
   };
   const Case cases[] = {
       {"#$FF0000FFab", true, "ab", 0xFF0000FFu, kBottom},
@@ -51,9 +52,9 @@ TEST(FontTags, TagsSetColoursAndAreNotDrawn) {
       {"&$00000002#$00000001abc", true, "#$00000001abc", kTop, 2u},  // top after bottom is not a tag
       {"#$FFGG00FFab", true, "ab", kTop, kBottom},                   // unreadable value: skipped, kept
       {"#$FF00 0FFab", true, "ab", kTop, kBottom},
-      {"0X00000003ab", true, "0X00000003ab", kTop, kBottom},         // the x is lower case only
-      {"#$FF0000FFab", false, "#$FF0000FFab", kTop, kBottom},        // tags off
-      {"x#$FF0000FFa", true, "x#$FF0000FFa", kTop, kBottom},         // too close to the end at its position
+      {"0X00000003ab", true, "0X00000003ab", kTop, kBottom},   // the x is lower case only
+      {"#$FF0000FFab", false, "#$FF0000FFab", kTop, kBottom},  // tags off
+      {"x#$FF0000FFa", true, "x#$FF0000FFa", kTop, kBottom},   // too close to the end at its position
       {"", true, "", kTop, kBottom},
   };
   for (const Case& c : cases) {
@@ -68,10 +69,10 @@ TEST(FontTags, TagsSetColoursAndAreNotDrawn) {
 
 TEST(FontTags, ColourChangesHoldForTheRestOfTheText) {
   const std::vector<Drawn> drawn = walk("ab#$000000FFcd0x0000FF00efgh");
-  const std::vector<Drawn> expected = {
-      {'a', 0x11111111u, 0x22222222u}, {'b', 0x11111111u, 0x22222222u}, {'c', 0x000000FFu, 0x22222222u},
-      {'d', 0x000000FFu, 0x22222222u}, {'e', 0x0000FF00u, 0x0000FF00u}, {'f', 0x0000FF00u, 0x0000FF00u},
-      {'g', 0x0000FF00u, 0x0000FF00u}, {'h', 0x0000FF00u, 0x0000FF00u}};
+  const std::vector<Drawn> expected = {{'a', 0x11111111u, 0x22222222u}, {'b', 0x11111111u, 0x22222222u},
+                                       {'c', 0x000000FFu, 0x22222222u}, {'d', 0x000000FFu, 0x22222222u},
+                                       {'e', 0x0000FF00u, 0x0000FF00u}, {'f', 0x0000FF00u, 0x0000FF00u},
+                                       {'g', 0x0000FF00u, 0x0000FF00u}, {'h', 0x0000FF00u, 0x0000FF00u}};
   EXPECT_EQ(drawn, expected);
 }
 
@@ -121,8 +122,8 @@ TEST_F(FontMeasure, WidthSumsAdvances) {
       {"", 1.0, 0.0, 0.3, true, 0.0},
       {"A", 1.0, 0.0, 0.3, true, kGlyph},
       {"ABCD", 1.0, 0.0, 0.3, true, 4 * kGlyph},
-      {" ", 1.0, 0.0, 0.3, true, kSpace},           // below the first character
-      {"E", 1.0, 0.0, 0.3, true, kSpace},           // past the last glyph
+      {" ", 1.0, 0.0, 0.3, true, kSpace},  // below the first character
+      {"E", 1.0, 0.0, 0.3, true, kSpace},  // past the last glyph
       {"A A", 1.0, 0.0, 0.3, true, 2 * kGlyph + kSpace},
       {"A A", 2.0, 0.0, 0.3, true, 2 * (2 * kGlyph + kSpace)},
       {"A A", 1.0, 1.5, 0.3, true, 2 * kGlyph + kSpace + 3 * 1.5},
@@ -146,7 +147,7 @@ TEST_F(FontMeasure, HeightIsTheTallestGlyphPresent) {
     double scale;
     double height;
   };
-  const Case cases[] = {{"", 1.0, 0.0},  {"  ", 1.0, 0.0}, {"D", 1.0, 7.0}, {"DB", 1.0, 9.0},
+  const Case cases[] = {{"", 1.0, 0.0},      {"  ", 1.0, 0.0},   {"D", 1.0, 7.0},           {"DB", 1.0, 9.0},
                         {"ABCD", 1.0, 10.0}, {"C C", 2.0, 16.0}, {"#$FF0000FFDC", 1.0, 8.0}};
   for (const Case& c : cases) {
     font_.scale = c.scale;

@@ -22,7 +22,8 @@ const char* const kSansBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.
 class FontTool : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kSans) || !std::filesystem::exists(kSansBold)) GTEST_SKIP() << "no DejaVu fonts";
+    if (!std::filesystem::exists(kSans) || !std::filesystem::exists(kSansBold))
+      GTEST_SKIP() << "no DejaVu fonts";
     folder_ = std::filesystem::path(LU_BINARY_DIR) / "test_scratch" /
               (std::string("lufont_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(folder_);
@@ -87,12 +88,14 @@ TEST_F(FontTool, ErrorsExitWithOneAndAMessage) {
       {{pak, "K", "/nonexistent.ttf", "16"}, "not a font"},
       {{(folder_ / "junk.pak").string(), "K", kSans, "16"}, "cannot be read"},
       {{(folder_ / "no" / "fonts.pak").string(), "K", kSans, "16"}, "cannot write"},
-      {{"--preview", (folder_ / "p.png").string(), (folder_ / "missing.pak").string(), "K", "text"}, "lufont:"},
+      {{"--preview", (folder_ / "p.png").string(), (folder_ / "missing.pak").string(), "K", "text"},
+       "lufont:"},
   };
   LogCapture log;
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), 1) << c.message;
-    EXPECT_NE(err_.str().find(c.message), std::string::npos) << "wanted \"" << c.message << "\", got " << err_.str();
+    EXPECT_NE(err_.str().find(c.message), std::string::npos)
+        << "wanted \"" << c.message << "\", got " << err_.str();
   }
 }
 

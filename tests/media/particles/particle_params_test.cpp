@@ -1,4 +1,6 @@
 // The effect record: its byte layout, short records zero-filled, damaged values logged and made harmless.
+#include "media/particles/particle_params.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "base/byte_reader.h"
 #include "base/log.h"
-#include "media/particles/particle_params.h"
 #include "media/particles/particle_system.h"
 
 namespace lu {
@@ -32,14 +33,16 @@ TEST_P(ParticleRecordLayoutTest, FloatFieldSitsAtItsOffset) {
   EXPECT_FLOAT_EQ(params.*(GetParam().field), 1.25f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Particle, ParticleRecordLayoutTest,
-    ::testing::Values(OffsetCase{20, &ParticleParams::systemLife}, OffsetCase{28, &ParticleParams::lifeMax},
-                      OffsetCase{36, &ParticleParams::spread}, OffsetCase{44, &ParticleParams::speedMin},
-                      OffsetCase{72, &ParticleParams::tangentialMax}, OffsetCase{88, &ParticleParams::sizeVariation},
-                      OffsetCase{104, &ParticleParams::spinVariation},
-                      OffsetCase{124, &ParticleParams::alphaVariation},
-                      OffsetCase{128, &ParticleParams::middlePoint}));
+INSTANTIATE_TEST_SUITE_P(Particle, ParticleRecordLayoutTest,
+                         ::testing::Values(OffsetCase{20, &ParticleParams::systemLife},
+                                           OffsetCase{28, &ParticleParams::lifeMax},
+                                           OffsetCase{36, &ParticleParams::spread},
+                                           OffsetCase{44, &ParticleParams::speedMin},
+                                           OffsetCase{72, &ParticleParams::tangentialMax},
+                                           OffsetCase{88, &ParticleParams::sizeVariation},
+                                           OffsetCase{104, &ParticleParams::spinVariation},
+                                           OffsetCase{124, &ParticleParams::alphaVariation},
+                                           OffsetCase{128, &ParticleParams::middlePoint}));
 
 TEST(ParticleRecord, IntegerColourAndFlagFieldsRoundTrip) {
   ParticleParams params;

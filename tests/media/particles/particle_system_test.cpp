@@ -1,5 +1,7 @@
 // Particle systems: emission counts and timing, particle lifetime, frame progression, colour clamping,
 // movement, stopping, capacity, the off-screen test and drawing order, and repeatability with a fixed seed.
+#include "media/particles/particle_system.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,7 +9,6 @@
 
 #include "base/random.h"
 #include "media/particles/particle_manager.h"
-#include "media/particles/particle_system.h"
 #include "particle_test_support.h"
 
 namespace lu {
@@ -256,7 +257,8 @@ TEST_F(ParticleSystemFixture, AFixedSeedRepeatsTheRun) {
     system.Start();
     for (int i = 0; i < 45; ++i) system.Update(kStep);
     std::vector<std::tuple<float, float, int, uint32_t>> trace;
-    for (const ParticleDraw& d : system.DrawList(0, 0, 0xFFFFFFFFu)) trace.emplace_back(d.x, d.y, d.frame, d.color);
+    for (const ParticleDraw& d : system.DrawList(0, 0, 0xFFFFFFFFu))
+      trace.emplace_back(d.x, d.y, d.frame, d.color);
     return trace;
   };
   const auto first = run(7);
@@ -270,9 +272,12 @@ struct ScreenCase {
   bool drawn;
 };
 
-void PrintTo(const ScreenCase& c, std::ostream* os) { *os << "at " << c.x << "," << c.y << " size " << c.size; }
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << "at " << c.x << "," << c.y << " size " << c.size;
+}
 
-class ParticleOffScreenTest : public ParticleSystemFixture, public ::testing::WithParamInterface<ScreenCase> {};
+class ParticleOffScreenTest : public ParticleSystemFixture,
+                              public ::testing::WithParamInterface<ScreenCase> {};
 
 TEST_P(ParticleOffScreenTest, ParticlesEntirelyOffScreenAreSkipped) {
   ParticleParams params = test::stillParticles(30, 1.0f, 5.0f);

@@ -19,9 +19,10 @@ TEST_P(RenderVertexCacheTest, RoundsUpToFourAndClamps) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RenderVertexCacheTest,
-                         ::testing::Values(CacheCase{1000, 1000}, CacheCase{1001, 1004}, CacheCase{1003, 1004},
-                                           CacheCase{100, 512}, CacheCase{100000, 65536}, CacheCase{-7, 512},
-                                           CacheCase{512, 512}, CacheCase{65536, 65536}, CacheCase{4096, 4096}));
+                         ::testing::Values(CacheCase{1000, 1000}, CacheCase{1001, 1004},
+                                           CacheCase{1003, 1004}, CacheCase{100, 512},
+                                           CacheCase{100000, 65536}, CacheCase{-7, 512}, CacheCase{512, 512},
+                                           CacheCase{65536, 65536}, CacheCase{4096, 4096}));
 
 // A device whose canvas is set up before the device initialises (settings that need that).
 class RenderBatchTest : public ::testing::Test {
@@ -55,7 +56,8 @@ class RenderBatchTest : public ::testing::Test {
 TEST_F(RenderBatchTest, ThousandDrawsOfOneTextureAndCodeMakeOneBatch) {
   start(8192);
   const CanvasFrameStats stats = frame([&] {
-    for (int i = 0; i < 1000; ++i) canvas_->DrawImage(first_.get(), static_cast<float>(i % 900), 10, 0, 0xFFFFFFFFu, 1284);
+    for (int i = 0; i < 1000; ++i)
+      canvas_->DrawImage(first_.get(), static_cast<float>(i % 900), 10, 0, 0xFFFFFFFFu, 1284);
   });
   EXPECT_EQ(stats.batches, 1);
   EXPECT_EQ(stats.vertices, 4000);
@@ -127,7 +129,9 @@ TEST_F(RenderBatchTest, CountersStartAgainEachFrame) {
   frame([&] {
     for (int i = 0; i < 3; ++i) canvas_->FillTriangle({0, 0}, {4, 0}, {0, 4}, 0xFFFFFFFFu, i % 2 ? 1 : 1284);
   });
-  const CanvasFrameStats second = frame([&] { canvas_->FillTriangle({0, 0}, {4, 0}, {0, 4}, 0xFFFFFFFFu, 1); });
+  const CanvasFrameStats second = frame([&] {
+    canvas_->FillTriangle({0, 0}, {4, 0}, {0, 4}, 0xFFFFFFFFu, 1);
+  });
   EXPECT_EQ(second.batches, 1);
   EXPECT_EQ(second.vertices, 3);
   EXPECT_EQ(second.primitives, 1);

@@ -22,17 +22,28 @@ Rgba toRgba(uint32_t color) {
 double factor(int index, const Rgba& s, const Rgba& d, int channel) {
   const bool alpha = channel == 3;
   switch (index) {
-    case 0: return 0;
-    case 1: return 1;
-    case 2: return s.c[channel];
-    case 3: return 1 - s.c[channel];
-    case 4: return s.c[3];
-    case 5: return 1 - s.c[3];
-    case 6: return d.c[3];
-    case 7: return 1 - d.c[3];
-    case 8: return d.c[channel];
-    case 9: return 1 - d.c[channel];
-    case 10: return alpha ? 1.0 : std::min(s.c[3], 1 - d.c[3]);
+    case 0:
+      return 0;
+    case 1:
+      return 1;
+    case 2:
+      return s.c[channel];
+    case 3:
+      return 1 - s.c[channel];
+    case 4:
+      return s.c[3];
+    case 5:
+      return 1 - s.c[3];
+    case 6:
+      return d.c[3];
+    case 7:
+      return 1 - d.c[3];
+    case 8:
+      return d.c[channel];
+    case 9:
+      return 1 - d.c[channel];
+    case 10:
+      return alpha ? 1.0 : std::min(s.c[3], 1 - d.c[3]);
   }
   return 0;
 }
@@ -46,11 +57,21 @@ uint32_t referenceBlend(uint32_t code, uint32_t source, uint32_t dest) {
     const double a = s.c[ch] * factor(src, s, d, ch), b = d.c[ch] * factor(dst, s, d, ch);
     double r = 0;
     switch (op) {
-      case 0: r = a + b; break;
-      case 1: r = b - a; break;
-      case 2: r = a - b; break;
-      case 3: r = std::min(s.c[ch], d.c[ch]); break;
-      case 4: r = std::max(s.c[ch], d.c[ch]); break;
+      case 0:
+        r = a + b;
+        break;
+      case 1:
+        r = b - a;
+        break;
+      case 2:
+        r = a - b;
+        break;
+      case 3:
+        r = std::min(s.c[ch], d.c[ch]);
+        break;
+      case 4:
+        r = std::max(s.c[ch], d.c[ch]);
+        break;
     }
     out[ch] = static_cast<uint8_t>(std::lround(std::clamp(r, 0.0, 1.0) * 255));
   }
@@ -75,7 +96,8 @@ TEST_P(RenderBlendTest, FillRectMatchesTheBlendTables) {
   const uint32_t expected = referenceBlend(fx, source, background);
   const uint32_t got = picture.at(11, 11);
   // Blending units round differently in the last bit.
-  EXPECT_LE(channelDistance(got, expected), 1) << GetParam().name << ": got " << hex(got) << " want " << hex(expected);
+  EXPECT_LE(channelDistance(got, expected), 1)
+      << GetParam().name << ": got " << hex(got) << " want " << hex(expected);
   EXPECT_EQ(picture.at(9, 9), background) << "outside the rectangle stays";
 }
 
@@ -87,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BlendCase{"src_alpha_saturate", code(10, 1, 0)}, BlendCase{"zero_one", code(0, 1, 0)},
                       BlendCase{"src_colour_inv_src_colour", code(2, 3, 0)},
                       BlendCase{"dest_alpha_inv_dest_alpha", code(6, 7, 0)},
-                      BlendCase{"dest_colour_zero", code(8, 0, 0)}, BlendCase{"inv_dest_colour_one", code(9, 1, 0)},
+                      BlendCase{"dest_colour_zero", code(8, 0, 0)},
+                      BlendCase{"inv_dest_colour_one", code(9, 1, 0)},
                       BlendCase{"inv_src_alpha_src_alpha_subtract", code(5, 4, 2)}),
     [](const ::testing::TestParamInfo<BlendCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
@@ -98,7 +121,8 @@ TEST_F(RenderDrawFxTest, IndicesOutsideTheTablesAreReportedAndFallBack) {
   const uint32_t background = makeColor(0, 0, 0, 255);
   const uint32_t source = makeColor(10, 20, 30, 255);
   // Source factor 99 falls back to one; destination zero, add: the source replaces the target.
-  const Bitmap picture = drawFrame(background, [&] { canvas().FillRect(0, 0, 2, 2, source, code(99, 0, 0)); });
+  const Bitmap picture =
+      drawFrame(background, [&] { canvas().FillRect(0, 0, 2, 2, source, code(99, 0, 0)); });
   EXPECT_EQ(picture.at(0, 0), source);
   EXPECT_TRUE(log.contains("names no blend factor")) << log.text();
 }
@@ -124,12 +148,14 @@ TEST_F(RenderModulationTest, OtherColoursModulateTheTexture) {
 
 TEST_F(RenderModulationTest, ColourAlphaFadesAnAlphaBlendedImage) {
   const uint32_t background = makeColor(0, 0, 255, 255);
-  const uint32_t got = drawTexel(makeColor(255, 0, 0), makeColor(255, 255, 255, 51), kDrawFxAlphaBlend, background);
+  const uint32_t got =
+      drawTexel(makeColor(255, 0, 0), makeColor(255, 255, 255, 51), kDrawFxAlphaBlend, background);
   EXPECT_LE(channelDistance(got, referenceBlend(1284, makeColor(255, 0, 0, 51), background)), 1) << hex(got);
 }
 
 TEST_F(RenderModulationTest, CopyDrawsTexelsOpaquelyEvenWithAlphaZero) {
-  const uint32_t got = drawTexel(makeColor(255, 0, 0, 0), 0xFFFFFFFFu, kDrawFxCopy, makeColor(0, 0, 255, 255));
+  const uint32_t got =
+      drawTexel(makeColor(255, 0, 0, 0), 0xFFFFFFFFu, kDrawFxCopy, makeColor(0, 0, 255, 255));
   EXPECT_EQ(got, makeColor(255, 0, 0, 0));
 }
 
@@ -168,7 +194,8 @@ TEST(RenderAlphaTesting, OffLetsAlphaZeroTexelsThrough) {
   image.setTextureSize(1, 1);
   ASSERT_TRUE(image.loadFromBitmap(Bitmap(1, 1, makeColor(255, 0, 0, 0))));
   const uint32_t background = makeColor(0, 0, 255, 255);
-  fresh->render([&] { canvasBeforeInit.DrawImage(&image, 5, 5, 0, 0xFFFFFFFFu, code(1, 0, 4)); }, &background);
+  fresh->render([&] { canvasBeforeInit.DrawImage(&image, 5, 5, 0, 0xFFFFFFFFu, code(1, 0, 4)); },
+                &background);
   EXPECT_EQ(fresh->readPixels().at(5, 5), makeColor(255, 0, 255, 255));
 }
 

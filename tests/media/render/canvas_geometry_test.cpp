@@ -64,8 +64,9 @@ TEST_F(RenderPrimitiveTest, FillFrameRectDrawsOutlineOverFill) {
 }
 
 TEST_F(RenderPrimitiveTest, LineCoversItsStartButNotItsEnd) {
-  const Bitmap picture =
-      drawFrame(kBlack, [&] { canvas().DrawLine({20, 5}, {30, 5}, kRed, kRed, kDrawFxAlphaBlend); });
+  const Bitmap picture = drawFrame(kBlack, [&] {
+    canvas().DrawLine({20, 5}, {30, 5}, kRed, kRed, kDrawFxAlphaBlend);
+  });
   for (int x = 18; x < 33; ++x) {
     EXPECT_EQ(picture.at(x, 5), (x >= 20 && x < 30) ? kRed : kBlack) << "x " << x;
   }
@@ -75,15 +76,18 @@ TEST_F(RenderPrimitiveTest, LineCoversItsStartButNotItsEnd) {
 
 TEST_F(RenderPrimitiveTest, LineColoursAreInterpolated) {
   const uint32_t blue = makeColor(0, 0, 255, 255);
-  const Bitmap picture = drawFrame(kBlack, [&] { canvas().DrawLine({0, 5}, {101, 5}, kRed, blue, kDrawFxCopy); });
+  const Bitmap picture = drawFrame(kBlack, [&] {
+    canvas().DrawLine({0, 5}, {101, 5}, kRed, blue, kDrawFxCopy);
+  });
   EXPECT_LE(channelDistance(picture.at(0, 5), kRed), 3);
   EXPECT_LE(channelDistance(picture.at(100, 5), blue), 3);
   EXPECT_LE(channelDistance(picture.at(50, 5), makeColor(128, 0, 128, 255)), 4) << hex(picture.at(50, 5));
 }
 
 TEST_F(RenderPrimitiveTest, TriangleFillsItsInsideOnly) {
-  const Bitmap picture =
-      drawFrame(kBlack, [&] { canvas().FillTriangle({10, 10}, {30, 10}, {10, 30}, kRed, kDrawFxAlphaBlend); });
+  const Bitmap picture = drawFrame(kBlack, [&] {
+    canvas().FillTriangle({10, 10}, {30, 10}, {10, 30}, kRed, kDrawFxAlphaBlend);
+  });
   EXPECT_EQ(picture.at(11, 11), kRed);
   EXPECT_EQ(picture.at(18, 18), kRed);
   EXPECT_EQ(picture.at(25, 25), kBlack);
@@ -91,7 +95,8 @@ TEST_F(RenderPrimitiveTest, TriangleFillsItsInsideOnly) {
 }
 
 TEST_F(RenderPrimitiveTest, QuadCornersTakeTheirColours) {
-  const ColorQuad colors{kRed, makeColor(0, 255, 0, 255), makeColor(0, 0, 255, 255), makeColor(255, 255, 255, 255)};
+  const ColorQuad colors{kRed, makeColor(0, 255, 0, 255), makeColor(0, 0, 255, 255),
+                         makeColor(255, 255, 255, 255)};
   const Bitmap picture =
       drawFrame(kBlack, [&] { canvas().FillQuad(rectQuad(0, 0, 64, 64), colors, kDrawFxCopy); });
   EXPECT_LE(channelDistance(picture.at(0, 0), colors[0]), 8);

@@ -19,7 +19,8 @@ Bitmap numbered(int width, int height) {
   Bitmap picture(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      picture.at(x, y) = makeColor(static_cast<uint8_t>(10 * x + 1), static_cast<uint8_t>(10 * y + 1), 77, 255);
+      picture.at(x, y) =
+          makeColor(static_cast<uint8_t>(10 * x + 1), static_cast<uint8_t>(10 * y + 1), 77, 255);
     }
   }
   return picture;
@@ -37,7 +38,8 @@ TEST_F(RenderImageTest, UnscaledDrawAtIntegerPositionMapsOneTexelPerPixel) {
     });
     for (int y = 0; y < 4; ++y) {
       for (int x = 0; x < 5; ++x) {
-        EXPECT_EQ(picture.at(7 + x, 3 + y), source.at(x, y)) << "texel " << x << "," << y << " linear " << linear;
+        EXPECT_EQ(picture.at(7 + x, 3 + y), source.at(x, y))
+            << "texel " << x << "," << y << " linear " << linear;
       }
     }
     EXPECT_EQ(picture.at(6, 3), kBlack);
@@ -76,7 +78,8 @@ TEST_F(RenderImageTest, HalfPixelOffsetBlendsWithLinearAndPicksWithPoint) {
     canvas().SetAntialias(true);
     canvas().DrawImage(image, 10.25f, 0, 0, 0xFFFFFFFFu, kDrawFxCopy);
   });
-  EXPECT_LE(channelDistance(quarterLinear.at(12, 0), makeColor(191, 191, 191, 255)), 1) << hex(quarterLinear.at(12, 0));
+  EXPECT_LE(channelDistance(quarterLinear.at(12, 0), makeColor(191, 191, 191, 255)), 1)
+      << hex(quarterLinear.at(12, 0));
 }
 
 struct PatternCase {
@@ -99,17 +102,17 @@ TEST_P(RenderPatternTest, SelectsAndClampsThePattern) {
   image->setVisibleSize(2, 2);
   ASSERT_TRUE(image->loadFromBitmap(strip));
   ASSERT_EQ(image->patternCount(), 3);
-  const Bitmap picture = drawFrame(kBlack, [&] {
-    canvas().DrawImage(image, 20, 20, GetParam().requested, 0xFFFFFFFFu, kDrawFxCopy);
-  });
+  const Bitmap picture = drawFrame(
+      kBlack, [&] { canvas().DrawImage(image, 20, 20, GetParam().requested, 0xFFFFFFFFu, kDrawFxCopy); });
   EXPECT_EQ(picture.at(20, 20), GetParam().expected);
   EXPECT_EQ(picture.at(21, 21), GetParam().expected);
   EXPECT_EQ(picture.at(22, 20), kBlack) << "only the pattern's 2x2 is drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, RenderPatternTest,
-                         ::testing::Values(PatternCase{0, kRed}, PatternCase{1, kGreen}, PatternCase{2, kBlue},
-                                           PatternCase{3, kBlue}, PatternCase{1000, kBlue}, PatternCase{-1, kRed},
+                         ::testing::Values(PatternCase{0, kRed}, PatternCase{1, kGreen},
+                                           PatternCase{2, kBlue}, PatternCase{3, kBlue},
+                                           PatternCase{1000, kBlue}, PatternCase{-1, kRed},
                                            PatternCase{-1000, kRed}));
 
 TEST_F(RenderImageTest, PatternsBeyondTheFirstTextureUseTheNextTexture) {
@@ -140,7 +143,8 @@ TEST_F(RenderImageTest, VisiblePartIsCentredInThePattern) {
   image->setPatternSize(4, 4);
   image->setVisibleSize(2, 2);
   ASSERT_TRUE(image->loadFromBitmap(source));
-  const Bitmap picture = drawFrame(kBlack, [&] { canvas().DrawImage(image, 0, 0, 0, 0xFFFFFFFFu, kDrawFxCopy); });
+  const Bitmap picture =
+      drawFrame(kBlack, [&] { canvas().DrawImage(image, 0, 0, 0, 0xFFFFFFFFu, kDrawFxCopy); });
   EXPECT_EQ(picture.at(0, 0), source.at(1, 1));
   EXPECT_EQ(picture.at(1, 1), source.at(2, 2));
   EXPECT_EQ(picture.at(2, 0), kBlack);
@@ -190,18 +194,16 @@ TEST_F(RenderImageTest, SourceRectangleSelectsPartOfThePattern) {
 TEST_F(RenderImageTest, ScaledDrawRoundsItsSize) {
   const Bitmap source = numbered(3, 3);
   TextureImage* image = imageFrom(source);
-  const Bitmap doubled = drawFrame(kBlack, [&] {
-    canvas().DrawImageScaled(image, 10, 10, 2.0f, 0, 0xFFFFFFFFu, kDrawFxCopy);
-  });
+  const Bitmap doubled =
+      drawFrame(kBlack, [&] { canvas().DrawImageScaled(image, 10, 10, 2.0f, 0, 0xFFFFFFFFu, kDrawFxCopy); });
   EXPECT_EQ(doubled.at(10, 10), source.at(0, 0));
   EXPECT_EQ(doubled.at(11, 11), source.at(0, 0));
   EXPECT_EQ(doubled.at(12, 10), source.at(1, 0));
   EXPECT_EQ(doubled.at(15, 15), source.at(2, 2));
   EXPECT_EQ(doubled.at(16, 15), kBlack);
   // 3 * 1.3 = 3.9 rounds to 4 pixels.
-  const Bitmap odd = drawFrame(kBlack, [&] {
-    canvas().DrawImageScaled(image, 10, 10, 1.3f, 0, 0xFFFFFFFFu, kDrawFxCopy);
-  });
+  const Bitmap odd =
+      drawFrame(kBlack, [&] { canvas().DrawImageScaled(image, 10, 10, 1.3f, 0, 0xFFFFFFFFu, kDrawFxCopy); });
   EXPECT_NE(odd.at(13, 13), kBlack);
   EXPECT_EQ(odd.at(14, 13), kBlack);
   EXPECT_EQ(odd.at(13, 14), kBlack);
@@ -221,9 +223,8 @@ class RenderRotatedTest : public RenderTest {
 
 TEST_F(RenderRotatedTest, ZeroAngleCentresTheImageOnThePoint) {
   TextureImage* image = halves();
-  const Bitmap picture = drawFrame(kBlack, [&] {
-    canvas().DrawImageRotated(image, 100, 100, 0.0f, 2.0f, 0, 0xFFFFFFFFu, kDrawFxCopy);
-  });
+  const Bitmap picture = drawFrame(
+      kBlack, [&] { canvas().DrawImageRotated(image, 100, 100, 0.0f, 2.0f, 0, 0xFFFFFFFFu, kDrawFxCopy); });
   // 40x20 centred on (100, 100): columns 80..119, rows 90..109.
   EXPECT_EQ(picture.at(80, 90), kRed);
   EXPECT_EQ(picture.at(119, 109), kGreen);
@@ -236,7 +237,8 @@ TEST_F(RenderRotatedTest, ZeroAngleCentresTheImageOnThePoint) {
 TEST_F(RenderRotatedTest, PositiveAngleTurnsClockwiseOnScreen) {
   TextureImage* image = halves();
   const Bitmap picture = drawFrame(kBlack, [&] {
-    canvas().DrawImageRotated(image, 100, 100, std::numbers::pi_v<float> / 2, 1.0f, 0, 0xFFFFFFFFu, kDrawFxCopy);
+    canvas().DrawImageRotated(image, 100, 100, std::numbers::pi_v<float> / 2, 1.0f, 0, 0xFFFFFFFFu,
+                              kDrawFxCopy);
   });
   // Turned a quarter clockwise the 20x10 image stands 10 wide and 20 high, its left half on top.
   EXPECT_EQ(picture.at(100, 92), kRed);
@@ -273,7 +275,8 @@ TEST_F(RenderImageTest, ImageWithoutDeviceIsUploadedWhenFirstDrawn) {
   image.setTextureSize(2, 2);
   ASSERT_TRUE(image.loadFromBitmap(Bitmap(2, 2, kGreen)));
   EXPECT_EQ(image.device(), nullptr);
-  const Bitmap picture = drawFrame(kBlack, [&] { canvas().DrawImage(&image, 3, 3, 0, 0xFFFFFFFFu, kDrawFxCopy); });
+  const Bitmap picture =
+      drawFrame(kBlack, [&] { canvas().DrawImage(&image, 3, 3, 0, 0xFFFFFFFFu, kDrawFxCopy); });
   EXPECT_EQ(picture.at(4, 4), kGreen);
   EXPECT_EQ(image.device(), &device());
 }
@@ -282,7 +285,8 @@ TEST_F(RenderImageTest, ChangedTexelsAreDrawn) {
   TextureImage* image = imageFrom(Bitmap(2, 1, kRed));
   const std::vector<uint32_t> blue(2, kBlue);
   ASSERT_TRUE(image->setTexels(0, blue.data()));
-  const Bitmap picture = drawFrame(kBlack, [&] { canvas().DrawImage(image, 0, 0, 0, 0xFFFFFFFFu, kDrawFxCopy); });
+  const Bitmap picture =
+      drawFrame(kBlack, [&] { canvas().DrawImage(image, 0, 0, 0, 0xFFFFFFFFu, kDrawFxCopy); });
   EXPECT_EQ(picture.at(1, 0), kBlue);
   EXPECT_EQ(image->GetPixel(1, 0, 0), kBlue);
 }

@@ -146,9 +146,8 @@ using RenderImageRecordDrawTest = RenderTest;
 TEST_F(RenderImageRecordDrawTest, DrawnTexelsMatchGetPixel) {
   TextureImage* image = images().add();
   ASSERT_TRUE(image->loadFromRecord(record(7, 2, bytes({0x0F, 0xF0, 0xF0, 0xFF})), "draw"));
-  const Bitmap picture = drawFrame(makeColor(0, 0, 0, 255), [&] {
-    canvas().DrawImage(image, 30, 40, 0, 0xFFFFFFFFu, kDrawFxCopy);
-  });
+  const Bitmap picture = drawFrame(makeColor(0, 0, 0, 255),
+                                   [&] { canvas().DrawImage(image, 30, 40, 0, 0xFFFFFFFFu, kDrawFxCopy); });
   EXPECT_EQ(picture.at(30, 40), image->GetPixel(0, 0, 0));
   EXPECT_EQ(picture.at(31, 40), image->GetPixel(1, 0, 0));
 }

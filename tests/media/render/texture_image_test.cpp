@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"negative_height_texture", 16, -2, 1, 0, 0, 0, 0, 0, false, 0, 0, 0, 0, 0},
         LayoutCase{"pattern_wider_than_texture", 16, 16, 1, 17, 8, 8, 8, 0, false, 0, 0, 0, 0, 0},
         LayoutCase{"visible_larger_than_pattern", 16, 16, 1, 8, 8, 8, 9, 0, false, 0, 0, 0, 0, 0},
-        LayoutCase{"visible_defaults_to_texture_beyond_pattern", 16, 16, 1, 8, 8, 0, 0, 0, false, 0, 0, 0, 0, 0},
+        LayoutCase{"visible_defaults_to_texture_beyond_pattern", 16, 16, 1, 8, 8, 0, 0, 0, false, 0, 0, 0, 0,
+                   0},
         LayoutCase{"huge_texture", 100000, 16, 1, 0, 0, 0, 0, 0, false, 0, 0, 0, 0, 0},
         LayoutCase{"huge_count", 8192, 8192, 4000, 0, 0, 0, 0, 0, false, 0, 0, 0, 0, 0}),
     [](const ::testing::TestParamInfo<LayoutCase>& caseInfo) { return std::string(caseInfo.param.name); });
@@ -91,7 +92,8 @@ TEST(RenderTextureFill, PatternsFillAGridTextureInRowOrder) {
   // Six 2x2 patterns in a 6x4 picture (3 columns, 2 rows) go into one 4x8 texture of 2 columns, 4 rows.
   Bitmap picture(6, 4);
   for (int y = 0; y < 4; ++y) {
-    for (int x = 0; x < 6; ++x) picture.at(x, y) = makeColor(static_cast<uint8_t>((y / 2) * 3 + x / 2), 0, 0, 255);
+    for (int x = 0; x < 6; ++x)
+      picture.at(x, y) = makeColor(static_cast<uint8_t>((y / 2) * 3 + x / 2), 0, 0, 255);
   }
   TextureImage image;
   image.setTextureSize(4, 8);
@@ -238,7 +240,8 @@ TEST(RenderImageLifetime, ImagesOutliveTheirDeviceAndMoveToANewOne) {
   auto second = createHeadlessCanvas(&error);
   ASSERT_TRUE(second) << error;
   const uint32_t black = 0xFF000000u;
-  second->device->render([&] { second->canvas->DrawImage(&image, 0, 0, 0, 0xFFFFFFFFu, kDrawFxCopy); }, &black);
+  second->device->render([&] { second->canvas->DrawImage(&image, 0, 0, 0, 0xFFFFFFFFu, kDrawFxCopy); },
+                         &black);
   EXPECT_EQ(second->device->readPixels().at(1, 1), makeColor(0, 0, 255));
 }
 

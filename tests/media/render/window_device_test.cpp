@@ -89,8 +89,8 @@ class VirtualDisplay {
         dup2(quiet, STDERR_FILENO);
       }
       const std::string fdText = std::to_string(displayFd);
-      execl(program.c_str(), "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-            "tcp", "-noreset", static_cast<char*>(nullptr));
+      execl(program.c_str(), "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(),
+            "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -98,7 +98,8 @@ class VirtualDisplay {
     std::string text;
     const auto deadline = Clock::now() + std::chrono::seconds(15);
     while (text.find('\n') == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
       if (left <= 0) break;
       pollfd entry{fds[0], POLLIN, 0};
       if (poll(&entry, 1, static_cast<int>(left)) <= 0) continue;
@@ -145,10 +146,16 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {
     if (const char* old = std::getenv(name)) saved_ = old;
-    if (value) setenv(name, value, 1); else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~ScopedEnv() {
-    if (saved_) setenv(name_, saved_->c_str(), 1); else unsetenv(name_);
+    if (saved_)
+      setenv(name_, saved_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -208,8 +215,8 @@ class EventLog : public DeviceListener {
 };
 
 // The colours of the four quadrants of the test picture, top-left, top-right, bottom-left, bottom-right.
-constexpr uint32_t kQuadrantColors[4] = {makeColor(230, 30, 40), makeColor(40, 200, 60), makeColor(30, 60, 220),
-                                         makeColor(240, 220, 50)};
+constexpr uint32_t kQuadrantColors[4] = {makeColor(230, 30, 40), makeColor(40, 200, 60),
+                                         makeColor(30, 60, 220), makeColor(240, 220, 50)};
 
 uint32_t rgbOf(uint32_t color) { return color & 0x00FFFFFFu; }
 
@@ -354,8 +361,9 @@ class WindowTest : public ::testing::Test {
         }
       }
     }
-    EXPECT_EQ(wrong, 0) << "window " << shown.width << "x" << shown.height << ", picture at [" << box.Left << ", "
-                        << box.Top << ", " << box.Right << ", " << box.Bottom << "); first: " << firstWrong;
+    EXPECT_EQ(wrong, 0) << "window " << shown.width << "x" << shown.height << ", picture at [" << box.Left
+                        << ", " << box.Top << ", " << box.Right << ", " << box.Bottom
+                        << "); first: " << firstWrong;
   }
 
   SDL_Window* window_ = nullptr;
@@ -552,8 +560,8 @@ TEST_P(RenderWindowMouse, MappingAgreesWithWhatTheWindowShows) {
   device_->render([&] {
     for (int row = 0; row < kBackBufferHeight / kBlock; ++row) {
       for (int column = 0; column < kBackBufferWidth / kBlock; ++column) {
-        canvas_->FillRect(static_cast<float>(column * kBlock), static_cast<float>(row * kBlock), kBlock, kBlock,
-                          blockColor(column, row), kDrawFxCopy);
+        canvas_->FillRect(static_cast<float>(column * kBlock), static_cast<float>(row * kBlock), kBlock,
+                          kBlock, blockColor(column, row), kDrawFxCopy);
       }
     }
   });
@@ -573,7 +581,8 @@ TEST_P(RenderWindowMouse, MappingAgreesWithWhatTheWindowShows) {
       if (!inside) continue;
       const int offsetX = targetX % kBlock;
       const int offsetY = targetY % kBlock;
-      if (offsetX < 3 || offsetX > kBlock - 4 || offsetY < 3 || offsetY > kBlock - 4) continue;  // near a seam
+      if (offsetX < 3 || offsetX > kBlock - 4 || offsetY < 3 || offsetY > kBlock - 4)
+        continue;  // near a seam
       ASSERT_EQ(rgbOf(shown.at(x, y)), rgbOf(blockColor(targetX / kBlock, targetY / kBlock)))
           << "window (" << x << ", " << y << ") maps to (" << targetX << ", " << targetY << ")";
       ++checked;
@@ -592,7 +601,8 @@ TEST_P(RenderWindowMouse, MappingAgreesWithWhatTheWindowShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RenderWindowMouse,
-                         ::testing::Values(WindowSize{800, 800}, WindowSize{1280, 600}, WindowSize{640, 480}));
+                         ::testing::Values(WindowSize{800, 800}, WindowSize{1280, 600},
+                                           WindowSize{640, 480}));
 
 }  // namespace
 }  // namespace lu::test

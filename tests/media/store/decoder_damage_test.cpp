@@ -33,18 +33,22 @@ std::vector<DecoderCase> smallValidFiles() {
   for (int y = 5; y >= 0; --y) {
     for (int x = 0; x < 9; ++x) {
       const uint32_t c = picture.at(x, y);
-      tgaPixels += {static_cast<char>(colorBlue(c)), static_cast<char>(colorGreen(c)), static_cast<char>(colorRed(c)),
-                    static_cast<char>(colorAlpha(c))};
+      tgaPixels += {static_cast<char>(colorBlue(c)), static_cast<char>(colorGreen(c)),
+                    static_cast<char>(colorRed(c)), static_cast<char>(colorAlpha(c))};
     }
   }
-  const std::string tgaRle = std::string("\x83\x01\x02\x03" "\x01\x05\x06\x07\x08\x09\x0a", 11);
+  const std::string tgaRle = std::string(
+      "\x83\x01\x02\x03"
+      "\x01\x05\x06\x07\x08\x09\x0a",
+      11);
   testing::BmpSpec rle8;
   rle8.width = 5;
   rle8.height = 3;
   rle8.bitsPerPixel = 8;
   rle8.compression = 1;
   rle8.palette = {makeColor(1, 2, 3), makeColor(4, 5, 6), makeColor(7, 8, 9)};
-  rle8.pixelData = std::string("\x05\x01\x00\x00\x00\x03\x02\x01\x02\x00\x00\x02\x01\x01\x01\x02\x00\x01", 18);
+  rle8.pixelData =
+      std::string("\x05\x01\x00\x00\x00\x03\x02\x01\x02\x00\x00\x02\x01\x01\x01\x02\x00\x01", 18);
   std::vector<uint8_t> grey(45);
   for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<uint8_t>(i * 5);
 
@@ -156,8 +160,8 @@ TEST(MediaDecoderDamage, AbsurdSizesAreRefusedBeforeAllocating) {
       {"bmp zero width", decodeWindowsBitmap, bmpWithSize(0, 5), "invalid picture size"},
       {"bmp 4000 square without data", decodeWindowsBitmap, bmpWithSize(4000, 4000), "ends early"},
       {"targa 65535 square", decodeTarga, testing::writeTarga(2, 65535, 65535, 24, 0, "abc"), "too large"},
-      {"targa rle 8000 square from a few bytes", decodeTarga, testing::writeTarga(10, 8000, 8000, 24, 0, "\xff\x01\x02\x03"),
-       "cannot hold"},
+      {"targa rle 8000 square from a few bytes", decodeTarga,
+       testing::writeTarga(10, 8000, 8000, 24, 0, "\xff\x01\x02\x03"), "cannot hold"},
       {"targa zero height", decodeTarga, testing::writeTarga(2, 5, 0, 24, 0, "abc"), "invalid picture size"},
   };
   for (const Case& c : cases) {

@@ -1,11 +1,11 @@
 // Temporary game folders for tests.
 #include "game_folder.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <stdexcept>
-
-#include <unistd.h>
 
 #include "base/game_path.h"
 

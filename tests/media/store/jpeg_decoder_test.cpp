@@ -1,10 +1,11 @@
 // JPEG decoding: colour, greyscale and Adobe CMYK files written with libjpeg. JPEG is lossy, so colours are
 // compared with a stated tolerance on smooth or block-aligned pictures.
+#include "media/store/jpeg_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "media/store/jpeg_decoder.h"
 #include "picture_writers.h"
 
 namespace lu {
@@ -22,8 +23,8 @@ Bitmap gradient(int width, int height) {
   Bitmap picture(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      picture.at(x, y) = makeColor(static_cast<uint8_t>(x * 255 / (width - 1)), static_cast<uint8_t>(y * 255 / (height - 1)),
-                                   static_cast<uint8_t>(128));
+      picture.at(x, y) = makeColor(static_cast<uint8_t>(x * 255 / (width - 1)),
+                                   static_cast<uint8_t>(y * 255 / (height - 1)), static_cast<uint8_t>(128));
     }
   }
   return picture;

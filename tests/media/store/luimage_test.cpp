@@ -1,15 +1,15 @@
 // The luimage tool, run as a program: it reports what the player makes of a picture (size, frames), writes
 // the decoded result as PNG, and exits 1 with the reason when the picture cannot be loaded.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
-#include <sys/wait.h>
 
 #include "game_folder.h"
 #include "media/archive/archive_writer.h"
-#include "media/store/png_decoder.h"
 #include "media/store/picture_files.h"
+#include "media/store/png_decoder.h"
 #include "picture_writers.h"
 
 namespace lu {
@@ -21,8 +21,8 @@ struct RunResult {
 };
 
 RunResult runLuimage(const std::filesystem::path& folder, const std::string& arguments) {
-  const std::string command = "cd '" + folder.string() + "' && '" LU_BINARY_DIR "/tools/luimage/luimage' " +
-                              arguments + " 2>&1";
+  const std::string command =
+      "cd '" + folder.string() + "' && '" LU_BINARY_DIR "/tools/luimage/luimage' " + arguments + " 2>&1";
   RunResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -42,8 +42,8 @@ TEST(MediaLuimageTool, ReportsFramesAndWritesTheDecodedPicture) {
 
   RunResult run = runLuimage(folder.path(), "'*items\\COIN.BMP' --out shown.png");
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  for (const char* line : {"width: 40", "height: 16", "columns: 5", "rows: 2", "frames: 10", "frame size: 8x8",
-                           "texture size: 10x10"}) {
+  for (const char* line : {"width: 40", "height: 16", "columns: 5", "rows: 2", "frames: 10",
+                           "frame size: 8x8", "texture size: 10x10"}) {
     EXPECT_NE(run.output.find(line), std::string::npos) << line << " in\n" << run.output;
   }
   auto written = readWholeFile(folder.path() / "shown.png");

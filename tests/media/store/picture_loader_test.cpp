@@ -1,5 +1,7 @@
 // The device-free picture loader: frame descriptions, the archive fallback (with the picture's description
 // and companions then looked for in the archive only), the companion-alpha rules and the "*" option.
+#include "media/store/picture_loader.h"
+
 #include <gtest/gtest.h>
 
 #include "base/log.h"
@@ -8,7 +10,6 @@
 #include "media/archive/resource_archive.h"
 #include "media/store/frame_description.h"
 #include "media/store/frame_layout.h"
-#include "media/store/picture_loader.h"
 #include "picture_writers.h"
 
 namespace lu {
@@ -21,10 +22,18 @@ TEST(MediaFrameDescription, CountsAreReadLineByLineWithOneForWhatIsMissing) {
     bool logged;
   };
   const Case cases[] = {
-      {"4\n2\n", 4, 2, false},         {"4\r\n2\r\n", 4, 2, false},    {"  \n\n 4 \n\t\n  3", 4, 3, false},
-      {"5", 5, 1, false},              {"", 1, 1, false},              {"0\n0\n", 1, 1, false},
-      {"6 frames\n2 rows\n", 6, 2, false}, {"4 7\n2\n", 4, 2, false}, {"abc\n3\n", 1, 3, true},
-      {"3\nrows\n", 3, 1, true},       {"-2\n2\n", 1, 2, true},        {"99999999999\n2", 1, 2, true},
+      {"4\n2\n", 4, 2, false},
+      {"4\r\n2\r\n", 4, 2, false},
+      {"  \n\n 4 \n\t\n  3", 4, 3, false},
+      {"5", 5, 1, false},
+      {"", 1, 1, false},
+      {"0\n0\n", 1, 1, false},
+      {"6 frames\n2 rows\n", 6, 2, false},
+      {"4 7\n2\n", 4, 2, false},
+      {"abc\n3\n", 1, 3, true},
+      {"3\nrows\n", 3, 1, true},
+      {"-2\n2\n", 1, 2, true},
+      {"99999999999\n2", 1, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -92,11 +101,15 @@ TEST_F(MediaPictureLoader, ArchivePicturesTakeDescriptionAndCompanionsFromTheArc
   const Bitmap picture = testing::makeTestPicture(6, 2, false);
   std::vector<uint8_t> mask(12);
   for (size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<uint8_t>(i * 20);
-  makeArchive({{"PICS\\ROLL.TGA", testing::writeTarga(2, 6, 2, 24, 0x20, [&] {
-                  std::string data;
-                  for (uint32_t c : picture.pixels) data += {static_cast<char>(colorBlue(c)), static_cast<char>(colorGreen(c)), static_cast<char>(colorRed(c))};
-                  return data;
-                }())},
+  makeArchive({{"PICS\\ROLL.TGA", testing::writeTarga(2, 6, 2, 24, 0x20,
+                                                      [&] {
+                                                        std::string data;
+                                                        for (uint32_t c : picture.pixels)
+                                                          data += {static_cast<char>(colorBlue(c)),
+                                                                   static_cast<char>(colorGreen(c)),
+                                                                   static_cast<char>(colorRed(c))};
+                                                        return data;
+                                                      }())},
                {"pics\\roll.an", "3\n"},
                {"pics\\tree_a.bmp", testing::writeGreyBmp(6, 2, mask)},
                {"PICS\\TREE.JPG", testing::writeJpeg(picture)}});
@@ -112,7 +125,8 @@ TEST_F(MediaPictureLoader, ArchivePicturesTakeDescriptionAndCompanionsFromTheArc
 
   LoadedPicture tree = load("pics\\tree_a.bmp");
   ASSERT_TRUE(tree.ok()) << tree.error;
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(colorAlpha(tree.bitmap.pixels[static_cast<size_t>(i)]), mask[static_cast<size_t>(i)]);
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(colorAlpha(tree.bitmap.pixels[static_cast<size_t>(i)]), mask[static_cast<size_t>(i)]);
 
   // A disk picture does not look into the archive for its companions.
   folder.write("pics/tree_a.bmp", testing::writeGreyBmp(6, 2, mask));
@@ -150,20 +164,41 @@ TEST_F(MediaPictureLoader, CompanionAlphaRules) {
     enum { JpegColourMaskAlpha, MaskAsGrey, MaskGreyOpaque, GreyOfMaskAlpha } expect;
   };
   const Case cases[] = {
-      {"bmp with prefix jpg", {{"g/tree_a.bmp", &maskFile}, {"g/tree.jpg", &jpegFile}}, "g\\tree_a.bmp", false,
+      {"bmp with prefix jpg",
+       {{"g/tree_a.bmp", &maskFile}, {"g/tree.jpg", &jpegFile}},
+       "g\\tree_a.bmp",
+       false,
        Case::JpegColourMaskAlpha},
-      {"bmp with name_ jpg", {{"g/leaf.bmp", &maskFile}, {"g/leaf_.jpg", &jpegFile}}, "g\\leaf.bmp", false,
+      {"bmp with name_ jpg",
+       {{"g/leaf.bmp", &maskFile}, {"g/leaf_.jpg", &jpegFile}},
+       "g\\leaf.bmp",
+       false,
        Case::JpegColourMaskAlpha},
-      {"jpg with prefix bmp", {{"g/rock_c.jpg", &jpegFile}, {"g/rock.bmp", &maskFile}}, "g\\rock_c.jpg", false,
+      {"jpg with prefix bmp",
+       {{"g/rock_c.jpg", &jpegFile}, {"g/rock.bmp", &maskFile}},
+       "g\\rock_c.jpg",
+       false,
        Case::JpegColourMaskAlpha},
       {"bmp alone", {{"g/sky.bmp", &maskFile}}, "g\\sky.bmp", false, Case::MaskGreyOpaque},
-      {"companion in another folder", {{"g/bush_a.bmp", &maskFile}, {"bush.jpg", &jpegFile}}, "g\\bush_a.bmp", false,
+      {"companion in another folder",
+       {{"g/bush_a.bmp", &maskFile}, {"bush.jpg", &jpegFile}},
+       "g\\bush_a.bmp",
+       false,
        Case::MaskGreyOpaque},
-      {"leading underscore has no prefix", {{"g/_x.bmp", &maskFile}, {"g/.jpg", &jpegFile}}, "g\\_x.bmp", false,
+      {"leading underscore has no prefix",
+       {{"g/_x.bmp", &maskFile}, {"g/.jpg", &jpegFile}},
+       "g\\_x.bmp",
+       false,
        Case::MaskGreyOpaque},
-      {"star after the first rule", {{"g/fern_a.bmp", &maskFile}, {"g/fern.jpg", &jpegFile}}, "g\\fern_a.bmp", true,
+      {"star after the first rule",
+       {{"g/fern_a.bmp", &maskFile}, {"g/fern.jpg", &jpegFile}},
+       "g\\fern_a.bmp",
+       true,
        Case::GreyOfMaskAlpha},
-      {"star before the second rule", {{"g/moss.bmp", &maskFile}, {"g/moss_.jpg", &jpegFile}}, "g\\moss.bmp", true,
+      {"star before the second rule",
+       {{"g/moss.bmp", &maskFile}, {"g/moss_.jpg", &jpegFile}},
+       "g\\moss.bmp",
+       true,
        Case::JpegColourMaskAlpha},
       {"star on a lone bmp", {{"g/cloud.bmp", &maskFile}}, "g\\cloud.bmp", true, Case::MaskAsGrey},
   };
@@ -185,9 +220,15 @@ TEST_F(MediaPictureLoader, CompanionAlphaRules) {
           EXPECT_NEAR(colorGreen(got), colorGreen(jpegColour), 4);
           EXPECT_NEAR(colorBlue(got), colorBlue(jpegColour), 4);
           break;
-        case Case::MaskGreyOpaque: EXPECT_EQ(got, makeColor(m, m, m)); break;
-        case Case::GreyOfMaskAlpha: EXPECT_EQ(got, makeColor(m, m, m, m)); break;
-        case Case::MaskAsGrey: EXPECT_EQ(got, makeColor(255, 255, 255)); break;
+        case Case::MaskGreyOpaque:
+          EXPECT_EQ(got, makeColor(m, m, m));
+          break;
+        case Case::GreyOfMaskAlpha:
+          EXPECT_EQ(got, makeColor(m, m, m, m));
+          break;
+        case Case::MaskAsGrey:
+          EXPECT_EQ(got, makeColor(255, 255, 255));
+          break;
       }
     }
   }

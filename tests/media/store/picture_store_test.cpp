@@ -1,6 +1,8 @@
 // The picture store: entries shared by name, the "*" variant, frames as textures, deferred loading,
 // failures, references, trimming by last-use stamp against the budget, and the progress hook. Texture
 // images live on the CPU here (an image store without a device), so every texel can be checked.
+#include "media/store/picture_store.h"
+
 #include <gtest/gtest.h>
 
 #include "base/log.h"
@@ -9,7 +11,6 @@
 #include "media/archive/resource_archive.h"
 #include "media/render/image_store.h"
 #include "media/render/texture_image.h"
-#include "media/store/picture_store.h"
 #include "picture_writers.h"
 
 namespace lu {

@@ -1,12 +1,11 @@
 // Test-side picture writers; see picture_writers.h.
 #include "picture_writers.h"
 
+#include <jpeglib.h>
 #include <png.h>
 
-#include <cstdio>
-#include <jpeglib.h>
-
 #include <csetjmp>
+#include <cstdio>
 #include <stdexcept>
 
 #include "base/byte_reader.h"
@@ -93,8 +92,8 @@ struct JpegWriteError {
 }
 
 // Compresses `samples` (components bytes per pixel) with `space` into a JPEG held in memory.
-std::string compressJpeg(int width, int height, int components, J_COLOR_SPACE space, const std::vector<uint8_t>& samples,
-                         int quality) {
+std::string compressJpeg(int width, int height, int components, J_COLOR_SPACE space,
+                         const std::vector<uint8_t>& samples, int quality) {
   jpeg_compress_struct info{};
   JpegWriteError errors;
   unsigned char* buffer = nullptr;
@@ -116,8 +115,9 @@ std::string compressJpeg(int width, int height, int components, J_COLOR_SPACE sp
   jpeg_set_quality(&info, quality, TRUE);
   jpeg_start_compress(&info, TRUE);
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(samples.data()) +
-                   static_cast<size_t>(info.next_scanline) * static_cast<size_t>(width) * static_cast<size_t>(components);
+    JSAMPROW row = const_cast<JSAMPROW>(samples.data()) + static_cast<size_t>(info.next_scanline) *
+                                                              static_cast<size_t>(width) *
+                                                              static_cast<size_t>(components);
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);
@@ -132,11 +132,13 @@ std::string compressJpeg(int width, int height, int components, J_COLOR_SPACE sp
 std::string writeJpeg(const Bitmap& bitmap, int quality, bool greyscale) {
   std::vector<uint8_t> samples;
   for (uint32_t c : bitmap.pixels) {
-    if (greyscale) samples.push_back(colorRed(c));
-    else samples.insert(samples.end(), {colorRed(c), colorGreen(c), colorBlue(c)});
+    if (greyscale)
+      samples.push_back(colorRed(c));
+    else
+      samples.insert(samples.end(), {colorRed(c), colorGreen(c), colorBlue(c)});
   }
-  return compressJpeg(bitmap.width, bitmap.height, greyscale ? 1 : 3, greyscale ? JCS_GRAYSCALE : JCS_RGB, samples,
-                      quality);
+  return compressJpeg(bitmap.width, bitmap.height, greyscale ? 1 : 3, greyscale ? JCS_GRAYSCALE : JCS_RGB,
+                      samples, quality);
 }
 
 std::string writeJpegCmyk(int width, int height, const std::vector<uint8_t>& inks) {
@@ -213,7 +215,9 @@ std::string writeGreyBmp(int width, int height, const std::vector<uint8_t>& valu
   spec.width = width;
   spec.height = height;
   spec.bitsPerPixel = 8;
-  for (uint32_t i = 0; i < 256; ++i) spec.palette.push_back(makeColor(static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)));
+  for (uint32_t i = 0; i < 256; ++i)
+    spec.palette.push_back(
+        makeColor(static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)));
   std::vector<std::vector<uint32_t>> rows;
   for (int y = height - 1; y >= 0; --y) {
     std::vector<uint32_t> row;
@@ -224,8 +228,8 @@ std::string writeGreyBmp(int width, int height, const std::vector<uint8_t>& valu
   return writeBmp(spec);
 }
 
-std::string writeTarga(int imageType, int width, int height, int depth, int descriptor, const std::string& pixelData,
-                       const std::string& id) {
+std::string writeTarga(int imageType, int width, int height, int depth, int descriptor,
+                       const std::string& pixelData, const std::string& id) {
   ByteWriter w;
   w.writeUint8(static_cast<uint8_t>(id.size()));
   w.writeUint8(0);

@@ -20,7 +20,7 @@ struct PngSpec {
   int colorType = 0;  // PNG_COLOR_TYPE_*
   int bitDepth = 8;
   bool interlaced = false;
-  std::vector<uint32_t> palette;       // system colour layout; alpha goes to tRNS when any is below 255
+  std::vector<uint32_t> palette;  // system colour layout; alpha goes to tRNS when any is below 255
   std::optional<uint16_t> transparentGrey;
   std::optional<uint32_t> transparentRgb;  // system layout, 8-bit samples
   std::vector<std::vector<uint8_t>> rows;
@@ -55,8 +55,8 @@ std::string packBmpRows(const std::vector<std::vector<uint32_t>>& rows, int bits
 std::string writeGreyBmp(int width, int height, const std::vector<uint8_t>& values);
 
 // A Targa file: 18-byte header, `id` as identification field, then `pixelData` exactly as given.
-std::string writeTarga(int imageType, int width, int height, int depth, int descriptor, const std::string& pixelData,
-                       const std::string& id = {});
+std::string writeTarga(int imageType, int width, int height, int depth, int descriptor,
+                       const std::string& pixelData, const std::string& id = {});
 
 }  // namespace lu::testing
 

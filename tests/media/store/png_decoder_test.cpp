@@ -1,11 +1,12 @@
 // PNG decoding of every colour type and depth: each case builds a file with libpng from known samples and
 // expects exactly the colours those samples mean.
+#include "media/store/png_decoder.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <functional>
 
-#include "media/store/png_decoder.h"
 #include "picture_writers.h"
 
 namespace lu {
@@ -31,7 +32,8 @@ std::vector<uint8_t> packSamples(const std::vector<unsigned>& samples, int depth
   row.assign((samples.size() + static_cast<size_t>(perByte) - 1) / static_cast<size_t>(perByte), 0);
   for (size_t i = 0; i < samples.size(); ++i) {
     const int shift = 8 - depth * (static_cast<int>(i % static_cast<size_t>(perByte)) + 1);
-    row[i / static_cast<size_t>(perByte)] = static_cast<uint8_t>(row[i / static_cast<size_t>(perByte)] | (samples[i] << shift));
+    row[i / static_cast<size_t>(perByte)] =
+        static_cast<uint8_t>(row[i / static_cast<size_t>(perByte)] | (samples[i] << shift));
   }
   return row;
 }
@@ -53,7 +55,8 @@ struct PngCase {
 };
 
 // Grey of `depth` bits, optionally with alpha and a transparent grey value.
-PngCase greyCase(int depth, bool withAlpha, bool interlaced = false, std::optional<unsigned> transparent = {}) {
+PngCase greyCase(int depth, bool withAlpha, bool interlaced = false,
+                 std::optional<unsigned> transparent = {}) {
   PngCase c;
   c.name = "grey" + std::to_string(depth) + (withAlpha ? "_alpha" : "") + (interlaced ? "_interlaced" : "") +
            (transparent ? "_trns" : "");
@@ -115,7 +118,8 @@ PngCase paletteCase(int depth, bool interlaced = false) {
   const unsigned entries = 1u << depth;
   for (unsigned i = 0; i < entries; ++i) {
     c.spec.palette.push_back(makeColor(static_cast<uint8_t>(i * 7), static_cast<uint8_t>(255 - i),
-                                       static_cast<uint8_t>(i * 3 + 1), static_cast<uint8_t>(i % 3 == 0 ? 255 : i * 5)));
+                                       static_cast<uint8_t>(i * 3 + 1),
+                                       static_cast<uint8_t>(i % 3 == 0 ? 255 : i * 5)));
   }
   c.expected = Bitmap(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y) {

@@ -1,8 +1,9 @@
 // Targa decoding: types 2 and 10 at 24 and 32 bits, every origin, run-length packets that cross rows, and the
 // kinds that are refused. Files are built byte by byte from a known picture.
+#include "media/store/targa_decoder.h"
+
 #include <gtest/gtest.h>
 
-#include "media/store/targa_decoder.h"
 #include "picture_writers.h"
 
 namespace lu {
@@ -22,7 +23,8 @@ std::vector<uint32_t> fileOrder(const Bitmap& picture, int descriptor) {
 }
 
 std::string pixelBytes(uint32_t c, int depth) {
-  std::string bytes = {static_cast<char>(colorBlue(c)), static_cast<char>(colorGreen(c)), static_cast<char>(colorRed(c))};
+  std::string bytes = {static_cast<char>(colorBlue(c)), static_cast<char>(colorGreen(c)),
+                       static_cast<char>(colorRed(c))};
   if (depth == 32) bytes.push_back(static_cast<char>(colorAlpha(c)));
   return bytes;
 }
@@ -65,10 +67,11 @@ TEST(MediaTargaDecoder, TrueColourInEveryOriginAndCompression) {
     int type, depth, descriptor;
     std::string id;
   };
-  const Case cases[] = {{2, 24, 0x00, ""},   {2, 32, 0x28, ""},   {2, 24, 0x10, ""},      {2, 32, 0x38, "x"},
-                        {10, 24, 0x00, ""},  {10, 32, 0x28, ""},  {10, 32, 0x18, "name"}, {10, 24, 0x30, ""}};
+  const Case cases[] = {{2, 24, 0x00, ""},  {2, 32, 0x28, ""},  {2, 24, 0x10, ""},      {2, 32, 0x38, "x"},
+                        {10, 24, 0x00, ""}, {10, 32, 0x28, ""}, {10, 32, 0x18, "name"}, {10, 24, 0x30, ""}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "type " << c.type << " depth " << c.depth << " descriptor " << c.descriptor);
+    SCOPED_TRACE(::testing::Message()
+                 << "type " << c.type << " depth " << c.depth << " descriptor " << c.descriptor);
     const Bitmap expected = picture(c.depth);
     const std::vector<uint32_t> ordered = fileOrder(expected, c.descriptor);
     std::string data;
@@ -91,7 +94,7 @@ TEST(MediaTargaDecoder, RefusesOtherKindsWithAReason) {
     const char* reason;
   };
   const Case cases[] = {{1, 8, 1, "image type 1"}, {3, 8, 0, "image type 3"}, {2, 24, 1, "colour map type 1"},
-                        {2, 16, 0, "16 bits"},     {10, 8, 0, "8 bits"},       {0, 24, 0, "image type 0"}};
+                        {2, 16, 0, "16 bits"},     {10, 8, 0, "8 bits"},      {0, 24, 0, "image type 0"}};
   for (const Case& c : cases) {
     std::string file = testing::writeTarga(c.type, 2, 2, c.depth, 0, std::string(16, '\x10'));
     file[1] = static_cast<char>(c.colorMapType);

@@ -1,9 +1,10 @@
 // Windows bitmap decoding: every depth, both row orders, core headers, bit-field masks, RLE8 and RLE4, the
 // 32-bit alpha rule, palettes that are too short, and the 8-bit data read as an alpha plane.
+#include "media/store/windows_bitmap_decoder.h"
+
 #include <gtest/gtest.h>
 
 #include "base/log.h"
-#include "media/store/windows_bitmap_decoder.h"
 #include "picture_writers.h"
 
 namespace lu {
@@ -18,7 +19,8 @@ constexpr int kHeight = 3;
 std::vector<uint32_t> paletteOf(int entries) {
   std::vector<uint32_t> palette;
   for (int i = 0; i < entries; ++i) {
-    palette.push_back(makeColor(static_cast<uint8_t>(i * 13), static_cast<uint8_t>(200 - i), static_cast<uint8_t>(i * 5 + 9)));
+    palette.push_back(makeColor(static_cast<uint8_t>(i * 13), static_cast<uint8_t>(200 - i),
+                                static_cast<uint8_t>(i * 5 + 9)));
   }
   return palette;
 }
@@ -74,7 +76,8 @@ BmpCase trueColourCase(int depth, bool topDown, bool withAlpha, bool coreHeader 
   if (depth == 32 && !withAlpha) {
     for (uint32_t& pixel : source.pixels) pixel &= 0x00FFFFFFu;  // fourth bytes all zero
   }
-  c.spec.pixelData = testing::packBmpRows(storedRows(kWidth, kHeight, topDown, [&](int x, int y) { return source.at(x, y); }), depth);
+  c.spec.pixelData = testing::packBmpRows(
+      storedRows(kWidth, kHeight, topDown, [&](int x, int y) { return source.at(x, y); }), depth);
   c.expected = testing::makeTestPicture(kWidth, kHeight, withAlpha && depth == 32);
   return c;
 }
@@ -97,12 +100,14 @@ BmpCase sixteenBitCase(bool bitFields) {
     const int y = kHeight - 1 - row;
     std::string line;
     for (int x = 0; x < kWidth; ++x) {
-      const unsigned r = static_cast<unsigned>(x * 4 + y) % 32, g = static_cast<unsigned>(x * 9 + y * 3) % (1u << greenBits),
+      const unsigned r = static_cast<unsigned>(x * 4 + y) % 32,
+                     g = static_cast<unsigned>(x * 9 + y * 3) % (1u << greenBits),
                      b = static_cast<unsigned>(31 - x - y);
       const unsigned value = (r << (5 + greenBits)) | (g << 5) | b;
       line.push_back(static_cast<char>(value & 0xFF));
       line.push_back(static_cast<char>(value >> 8));
-      c.expected.at(x, y) = makeColor(static_cast<uint8_t>(r * 255 / 31), static_cast<uint8_t>(g * 255 / ((1u << greenBits) - 1)),
+      c.expected.at(x, y) = makeColor(static_cast<uint8_t>(r * 255 / 31),
+                                      static_cast<uint8_t>(g * 255 / ((1u << greenBits) - 1)),
                                       static_cast<uint8_t>(b * 255 / 31));
     }
     while (line.size() % 4) line.push_back('\0');
@@ -121,10 +126,15 @@ BmpCase rle8Case() {
   c.spec.bitsPerPixel = 8;
   c.spec.compression = 1;
   c.spec.palette = paletteOf(4);
-  c.spec.pixelData = std::string("\x03\x01" "\x01\x02\x01\x03" "\x00\x00"      // bottom row: 1 1 1 2 3
-                                 "\x00\x03\x03\x02\x01\x00"                    // middle row: 3 2 1, padded
-                                 "\x00\x02\x01\x01" "\x01\x02" "\x00\x01",     // delta to (4, top), one 2, end
-                                 22);
+  c.spec.pixelData = std::string(
+      "\x03\x01"
+      "\x01\x02\x01\x03"
+      "\x00\x00"                  // bottom row: 1 1 1 2 3
+      "\x00\x03\x03\x02\x01\x00"  // middle row: 3 2 1, padded
+      "\x00\x02\x01\x01"
+      "\x01\x02"
+      "\x00\x01",  // delta to (4, top), one 2, end
+      22);
   const int indices[3][5] = {{0, 0, 0, 0, 2}, {3, 2, 1, 0, 0}, {1, 1, 1, 2, 3}};  // top row first
   c.expected = Bitmap(5, 3);
   for (int y = 0; y < 3; ++y) {
@@ -141,7 +151,12 @@ BmpCase rle4Case() {
   c.spec.bitsPerPixel = 4;
   c.spec.compression = 2;
   c.spec.palette = paletteOf(16);
-  c.spec.pixelData = std::string("\x05\x12" "\x00\x00" "\x00\x03\x31\x20" "\x00\x01", 10);
+  c.spec.pixelData = std::string(
+      "\x05\x12"
+      "\x00\x00"
+      "\x00\x03\x31\x20"
+      "\x00\x01",
+      10);
   const int indices[2][5] = {{3, 1, 2, 0, 0}, {1, 2, 1, 2, 1}};
   c.expected = Bitmap(5, 2);
   for (int y = 0; y < 2; ++y) {
@@ -151,12 +166,21 @@ BmpCase rle4Case() {
 }
 
 TEST(MediaBitmapDecoder, EveryDepthOrderAndCompressionDecodesToItsColours) {
-  std::vector<BmpCase> cases = {indexedCase(1, false),        indexedCase(4, false),          indexedCase(8, false),
-                                indexedCase(8, true),         indexedCase(8, false, true),    indexedCase(4, false, false, 5),
-                                trueColourCase(24, false, false), trueColourCase(24, true, false),
-                                trueColourCase(24, false, false, true), trueColourCase(32, false, false),
-                                trueColourCase(32, true, true), sixteenBitCase(false),        sixteenBitCase(true),
-                                rle8Case(),                   rle4Case()};
+  std::vector<BmpCase> cases = {indexedCase(1, false),
+                                indexedCase(4, false),
+                                indexedCase(8, false),
+                                indexedCase(8, true),
+                                indexedCase(8, false, true),
+                                indexedCase(4, false, false, 5),
+                                trueColourCase(24, false, false),
+                                trueColourCase(24, true, false),
+                                trueColourCase(24, false, false, true),
+                                trueColourCase(32, false, false),
+                                trueColourCase(32, true, true),
+                                sixteenBitCase(false),
+                                sixteenBitCase(true),
+                                rle8Case(),
+                                rle4Case()};
   // The last row's padding may be missing.
   BmpCase unpadded = trueColourCase(24, false, false);
   unpadded.name = "rgb24_last_row_unpadded";
@@ -185,15 +209,16 @@ TEST(MediaBitmapDecoder, IndicesPastAShortPaletteAreBlackWithAWarning) {
   ASSERT_TRUE(result.ok()) << result.error;
   EXPECT_EQ(result.bitmap.at(0, kHeight - 1), makeColor(0, 0, 0));
   EXPECT_EQ(result.bitmap.at(1, kHeight - 1), c.expected.at(1, kHeight - 1));
-  EXPECT_NE(result.warning.find("1 pixels use colours past the 4-entry palette"), std::string::npos) << result.warning;
+  EXPECT_NE(result.warning.find("1 pixels use colours past the 4-entry palette"), std::string::npos)
+      << result.warning;
 }
 
 TEST(MediaBitmapDecoder, RunLengthDataThatRunsPastThePictureIsAnError) {
   BmpCase c = rle8Case();
-  const std::string overruns[] = {std::string("\x06\x01\x00\x01", 4),              // run longer than the row
+  const std::string overruns[] = {std::string("\x06\x01\x00\x01", 4),  // run longer than the row
                                   std::string("\x00\x00\x00\x00\x00\x00\x01\x01", 8),  // a fourth row
-                                  std::string("\x00\x02\x09\x00\x00\x01", 6),      // delta past the right edge
-                                  std::string("\x00\x03\x01\x01", 4)};              // absolute run cut off
+                                  std::string("\x00\x02\x09\x00\x00\x01", 6),  // delta past the right edge
+                                  std::string("\x00\x03\x01\x01", 4)};         // absolute run cut off
   for (const std::string& data : overruns) {
     c.spec.pixelData = data;
     DecodeResult result = decodeWindowsBitmap(testing::writeBmp(c.spec));
@@ -208,7 +233,10 @@ TEST(MediaBitmapDecoder, RefusesUnknownDepthsAndCompressions) {
     uint32_t compression;
     const char* reason;
   };
-  const Case cases[] = {{2, 0, "2 bits"}, {8, 2, "compression 2"}, {24, 1, "compression 1"}, {8, 4, "compression 4"},
+  const Case cases[] = {{2, 0, "2 bits"},
+                        {8, 2, "compression 2"},
+                        {24, 1, "compression 1"},
+                        {8, 4, "compression 4"},
                         {0, 0, "0 bits"}};
   for (const Case& c : cases) {
     BmpSpec spec;
@@ -243,7 +271,8 @@ TEST(MediaBitmapAlphaPlane, EightBitDataIsTakenByteForByteAndOtherDepthsAsGrey) 
   plane = decodeWindowsBitmapAlpha(testing::writeBmp(rgb.spec));
   ASSERT_TRUE(plane.ok());
   const uint32_t c = rgb.expected.at(2, 1);
-  EXPECT_EQ(plane.values[static_cast<size_t>(1 * kWidth + 2)], (colorRed(c) + colorGreen(c) + colorBlue(c)) / 3);
+  EXPECT_EQ(plane.values[static_cast<size_t>(1 * kWidth + 2)],
+            (colorRed(c) + colorGreen(c) + colorBlue(c)) / 3);
 
   plane = decodeWindowsBitmapAlpha("not a bitmap");
   EXPECT_FALSE(plane.ok());

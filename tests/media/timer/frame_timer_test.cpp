@@ -1,8 +1,8 @@
 // Frame timer tests: the fixed-point deltas, the 32-step cap, reset, the Speed and MaxFPS rules, sleeping
 // and deterministic mode, all on a manual clock so that every pass sees exactly the time chosen.
-#include <gtest/gtest.h>
-
 #include "media/timer/frame_timer.h"
+
+#include <gtest/gtest.h>
 
 namespace lu {
 namespace {

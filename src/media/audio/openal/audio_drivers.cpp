@@ -31,7 +31,9 @@ std::unique_ptr<AudioDevice> openAudioDevice(std::string_view wanted) {
     known = true;
     if (auto device = driver.open()) return device;
   }
-  if (!known) logWarning(strFormat("audio: unknown audio driver '%.*s'", static_cast<int>(wanted.size()), wanted.data()));
+  if (!known)
+    logWarning(
+        strFormat("audio: unknown audio driver '%.*s'", static_cast<int>(wanted.size()), wanted.data()));
   for (const AudioDriver& driver : kDrivers) {
     if (driver.name == wanted) continue;  // already tried
     if (auto device = driver.open()) {

@@ -119,7 +119,8 @@ struct OpenALAudioDevice::Impl {
     if (channel.source == 0) return;
     const ChannelAttributes& a = channel.attributes;
     alSourcef(channel.source, AL_GAIN, static_cast<float>(a.volume) / 100.0f);
-    alSourcef(channel.source, AL_PITCH, static_cast<float>(a.frequency) / static_cast<float>(channel.nativeRate));
+    alSourcef(channel.source, AL_PITCH,
+              static_cast<float>(a.frequency) / static_cast<float>(channel.nativeRate));
     // Pan places a mono sound on a half circle in front of the listener; stereo sounds play as they are.
     const float x = static_cast<float>(a.pan) / 100.0f;
     alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_TRUE);
@@ -144,10 +145,11 @@ struct OpenALAudioDevice::Impl {
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, formatFor(decoder.channels()), pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
-                 decoder.sampleRate());
+    alBufferData(buffer, formatFor(decoder.channels()), pcm.data(),
+                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), decoder.sampleRate());
     if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
-      logWarning(strFormat("audio: OpenAL refused '%s' (error 0x%x)", label.c_str(), static_cast<unsigned>(error)));
+      logWarning(
+          strFormat("audio: OpenAL refused '%s' (error 0x%x)", label.c_str(), static_cast<unsigned>(error)));
       alDeleteBuffers(1, &buffer);
       return 0;
     }
@@ -185,7 +187,8 @@ struct OpenALAudioDevice::Impl {
     size_t frames = 0;
     bool rewound = false;
     while (frames < kStreamBufferFrames) {
-      const size_t got = decoder.read(stream.scratch.data() + frames * channelCount, kStreamBufferFrames - frames);
+      const size_t got =
+          decoder.read(stream.scratch.data() + frames * channelCount, kStreamBufferFrames - frames);
       frames += got;
       if (got > 0) {
         rewound = false;
@@ -249,7 +252,8 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::open() {
     return nullptr;
   }
   if (alcIsExtensionPresent(impl->device, "ALC_SOFT_pause_device") == ALC_TRUE) {
-    impl->devicePause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(impl->device, "alcDevicePauseSOFT"));
+    impl->devicePause =
+        reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(impl->device, "alcDevicePauseSOFT"));
     impl->deviceResume =
         reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(impl->device, "alcDeviceResumeSOFT"));
   }

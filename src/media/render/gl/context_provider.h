@@ -28,6 +28,7 @@ class GlContextProvider {
 };
 
 std::unique_ptr<GlContextProvider> makeEglSurfacelessProvider();
-std::unique_ptr<GlContextProvider> makeSdlWindowProvider(std::string caption, bool fullscreen, int width, int height);
+std::unique_ptr<GlContextProvider> makeSdlWindowProvider(std::string caption, bool fullscreen, int width,
+                                                         int height);
 
 }  // namespace lu

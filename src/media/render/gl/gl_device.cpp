@@ -15,13 +15,21 @@ namespace {
 
 // ORDER: BlendFactor.
 constexpr std::array<GLenum, kBlendFactorCount> kGlBlendFactors = {
-    GL_ZERO,      GL_ONE,       GL_SRC_COLOR,           GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA,
-    GL_ONE_MINUS_SRC_ALPHA,     GL_DST_ALPHA,           GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR,
-    GL_ONE_MINUS_DST_COLOR,     GL_SRC_ALPHA_SATURATE,
+    GL_ZERO,
+    GL_ONE,
+    GL_SRC_COLOR,
+    GL_ONE_MINUS_SRC_COLOR,
+    GL_SRC_ALPHA,
+    GL_ONE_MINUS_SRC_ALPHA,
+    GL_DST_ALPHA,
+    GL_ONE_MINUS_DST_ALPHA,
+    GL_DST_COLOR,
+    GL_ONE_MINUS_DST_COLOR,
+    GL_SRC_ALPHA_SATURATE,
 };
 // ORDER: BlendOp. Reverse subtract is destination minus source, subtract source minus destination.
-constexpr std::array<GLenum, kBlendOpCount> kGlBlendOps = {GL_FUNC_ADD, GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_SUBTRACT,
-                                                           GL_MIN, GL_MAX};
+constexpr std::array<GLenum, kBlendOpCount> kGlBlendOps = {GL_FUNC_ADD, GL_FUNC_REVERSE_SUBTRACT,
+                                                           GL_FUNC_SUBTRACT, GL_MIN, GL_MAX};
 
 constexpr float kLineBias = 1.0f / 64.0f;
 
@@ -47,7 +55,8 @@ ClipRect clampToTarget(const ClipRect& rect) {
 
 }  // namespace
 
-GlDevice::GlDevice(std::unique_ptr<GlContextProvider> provider, bool windowed) : provider_(std::move(provider)) {
+GlDevice::GlDevice(std::unique_ptr<GlContextProvider> provider, bool windowed)
+    : provider_(std::move(provider)) {
   windowed_ = windowed;
 }
 
@@ -107,7 +116,8 @@ bool GlDevice::createContext(std::string& error) {
   }
 
   glUseProgram(program_.program);
-  glUniform2f(program_.targetSize, static_cast<float>(kBackBufferWidth), static_cast<float>(kBackBufferHeight));
+  glUniform2f(program_.targetSize, static_cast<float>(kBackBufferWidth),
+              static_cast<float>(kBackBufferHeight));
   glUniform1i(program_.texture, 0);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
@@ -138,7 +148,8 @@ void GlDevice::releaseGlObjects() {
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
   if (program_.program) glDeleteProgram(program_.program);
-  samplerPoint_ = samplerLinear_ = vertexBuffer_ = indexBuffer_ = vertexArray_ = framebuffer_ = colorBuffer_ = 0;
+  samplerPoint_ = samplerLinear_ = vertexBuffer_ = indexBuffer_ = vertexArray_ = framebuffer_ = colorBuffer_ =
+      0;
   program_ = GlProgram{};
   vertexBufferBytes_ = indexBufferBytes_ = 0;
 }
@@ -183,7 +194,10 @@ void GlDevice::applyState(const BatchState& state) {
   const bool first = !appliedState_.has_value();
   const BatchState& last = first ? state : *appliedState_;
   if (first || state.blend != last.blend) {
-    if (state.blend) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+    if (state.blend)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
   }
   if (first || state.srcFactor != last.srcFactor || state.destFactor != last.destFactor) {
     // Alpha is blended with the same factors and operation as colour, as a device without separate
@@ -194,7 +208,10 @@ void GlDevice::applyState(const BatchState& state) {
   }
   if (first || state.op != last.op) glBlendEquation(kGlBlendOps[static_cast<size_t>(state.op)]);
   if (first || state.dither != last.dither) {
-    if (state.dither) glEnable(GL_DITHER); else glDisable(GL_DITHER);
+    if (state.dither)
+      glEnable(GL_DITHER);
+    else
+      glDisable(GL_DITHER);
   }
   const bool textured = state.texture != 0 && liveTextures_.count(state.texture) != 0;
   const GLint mode = textured ? (state.modulate ? 2 : 1) : 0;
@@ -238,7 +255,8 @@ void GlDevice::drawBatch(const BatchState& state, PrimitiveKind kind, std::span<
 
 TextureHandle GlDevice::createTexture(int width, int height, bool mipmaps) {
   (void)mipmaps;  // sampling never uses mip levels (no mip filter is set), so one level is made
-  if (!initialized() || width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) return 0;
+  if (!initialized() || width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_)
+    return 0;
   ensureCurrent();
   GLuint texture = 0;
   glGenTextures(1, &texture);
@@ -342,7 +360,8 @@ void GlDevice::setCaption(std::string_view caption) {
 }
 
 bool GlDevice::windowToTarget(int windowX, int windowY, int& targetX, int& targetY) const {
-  if (!provider_ || !provider_->hasWindow()) return RenderDevice::windowToTarget(windowX, windowY, targetX, targetY);
+  if (!provider_ || !provider_->hasWindow())
+    return RenderDevice::windowToTarget(windowX, windowY, targetX, targetY);
   int width = 0;
   int height = 0;
   provider_->windowSize(width, height);
