@@ -20,7 +20,9 @@ bool GameRoot::LoadGame(const std::filesystem::path& gameFile) {
   return read;
 }
 
-std::string GameRoot::LookupText(std::string_view) const { return {}; }
+std::string GameRoot::LookupText(std::string_view id) const {
+  return textSource ? textSource(id) : std::string();
+}
 
 void GameRoot::KeyDown(int32_t code) {
   keyDowned = code;

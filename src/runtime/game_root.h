@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,9 @@ class GameRoot : public TLUDB, public ScriptNames {
   bool LoadGame(const std::filesystem::path& gameFile);
 
   // The text of a text id ("Section.Key" or "Key" for section "Default"); "" when there is none or no
-  // language file is open yet.
+  // language file is open yet. Asks textSource while the language files are not wired in.
   virtual std::string LookupText(std::string_view id) const;
+  std::function<std::string(std::string_view id)> textSource;
 
   // A key press: KEYDOWNED := code, then the root's "key_Down" script.
   void KeyDown(int32_t code);
