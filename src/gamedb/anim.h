@@ -22,8 +22,8 @@ class TLUAnim : public TLUElement {
   int32_t GetSizeY() const override { return SizeY; }
 
   // Recompiles the frame table from the keys; called when a key was read or changed and when Morph is set.
-  // Counts the calls until the frame table exists.
-  virtual void RebuildFrames() { ++rebuildCount; }
+  // The model has no frame table; the animation behaviour overrides this.
+  virtual void RebuildFrames() {}
 
   std::string ImBack;
   int32_t SizeX = 0;
@@ -39,7 +39,6 @@ class TLUAnim : public TLUElement {
   ScriptText exStop, exStart, exAnim;
   double Angle = 0.0;
   bool Interpol = false;
-  int32_t rebuildCount = 0;
 };
 
 class TLUAnKey : public TLUElement {

@@ -50,6 +50,18 @@ static_assert(std::size(kRows) == 33, "the game root lists 33 values");
 
 TLUDB::TLUDB() : TLUElement(nullptr) {}
 
+namespace {
+void clearInited(TLUElement& element) {
+  element.inited = false;
+  for (TLUElement* child : element.children()) clearInited(*child);
+}
+}  // namespace
+
+void TLUDB::Reinit() {
+  clearInited(*this);
+  Init();
+}
+
 const PropertyTable& TLUDB::propertyTable() {
   static const PropertyTable table("TLUDB", kRows);
   return table;

@@ -14,6 +14,8 @@ class TLUDB : public TLUElement {
   static const PropertyTable& propertyTable();
   std::string_view className() const override { return "TLUDB"; }
   const PropertyTable& properties() const override { return propertyTable(); }
+  // Clears the inited flag of every element of the tree, then runs the root's Init (the whole pass again).
+  void Reinit() override;
 
   int32_t CurKey = 0;
   int32_t InitScreen = 0;

@@ -7,7 +7,6 @@
 #include "gamedb/class_registry.h"
 #include "gamedb/common_rows.h"
 #include "gamedb/db.h"
-#include "gamedb/element_handles.h"
 
 namespace lu {
 namespace {
@@ -22,11 +21,16 @@ const PropertyTable& baseElementProperties() {
   return table;
 }
 
-TLUElement::TLUElement(TLUElement* parent) : handle_(registerElementHandle(this)) {
+TLUElement::TLUElement(TLUElement* parent) {
   if (parent == nullptr) {
+    ownServices_ = std::make_unique<TreeServices>();
+    services_ = ownServices_.get();
+    handle_ = services_->registerElement(this);
     root_ = this;
     return;
   }
+  services_ = parent->services_;
+  handle_ = services_->registerElement(this);
   root_ = parent->root_;
   parent_ = parent;
   parent->children_.push_back(this);
@@ -36,6 +40,17 @@ TLUElement::TLUElement(TLUElement* parent) : handle_(registerElementHandle(this)
 }
 
 TLUElement::~TLUElement() {
+  deleteChildren();
+  if (parent_ != nullptr) {
+    auto& siblings = parent_->children_;
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it != siblings.end()) siblings.erase(it);
+  }
+  runtimeData.reset();
+  services_->unregisterElement(handle_);
+}
+
+void TLUElement::deleteChildren() {
   // Last child first, so that no child has to search the list it is being removed from.
   while (!children_.empty()) {
     TLUElement* child = children_.back();
@@ -43,12 +58,6 @@ TLUElement::~TLUElement() {
     child->parent_ = nullptr;
     delete child;
   }
-  if (parent_ != nullptr) {
-    auto& siblings = parent_->children_;
-    auto it = std::find(siblings.begin(), siblings.end(), this);
-    if (it != siblings.end()) siblings.erase(it);
-  }
-  unregisterElementHandle(handle_);
 }
 
 std::string_view TLUElement::className() const { return "TLUElement"; }
@@ -68,12 +77,11 @@ bool TLUElement::setProperty(std::string_view name, const PropertyValue& value) 
   return true;
 }
 
-TLUElement* TLUElement::fromHandle(uint32_t handle) { return lookupElementHandle(handle); }
-
 TLUElement* TLUElement::CreateChild(std::string_view tag) {
   const ElementClass* cls = findElementClass(tag);
   if (cls == nullptr || cls->create == nullptr) return nullptr;
   if (!isAllowedChild(className(), cls->name)) return nullptr;
+  if (const ElementFactory* make = services_->factory(cls->name)) return (*make)(this);
   return cls->create(this);
 }
 
@@ -171,17 +179,49 @@ void TLUElement::Render(int32_t layer, uint32_t colour, int32_t, double originX,
   }
 }
 
-void TLUElement::Process() {}
-void TLUElement::Show() {}
-void TLUElement::MouseIn() {}
-void TLUElement::MouseOut() {}
-void TLUElement::MouseDown() {}
-void TLUElement::MouseUp() {}
-void TLUElement::MouseMove() {}
-void TLUElement::Update() {}
-void TLUElement::Init() {}
-void TLUElement::Reinit() {}
-void TLUElement::AfterLoad() {}
+void TLUElement::runEvent(std::string_view eventName, const ScriptText& script, bool captureVariables) {
+  if (ElementEventRunner* runner = services_->eventRunner())
+    runner->runElementEvent(*this, eventName, script, captureVariables);
+}
+
+// Children are visited by index: a script may add elements, and the list is never walked through a stale
+// iterator.
+void TLUElement::Process() {
+  if (!Vis && !MousedNotVis) return;  // the subtree is skipped too
+  runEvent("Process", exProcess, false);
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->Process();
+}
+
+void TLUElement::Show() {
+  runEvent("Show", exShow, false);
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->Show();
+}
+
+void TLUElement::MouseIn() { runEvent("ms_In", exMouseIn, false); }
+void TLUElement::MouseOut() { runEvent("ms_Out", exMouseOut, false); }
+void TLUElement::MouseDown() { runEvent("ms_Down", exMouseDown, false); }
+void TLUElement::MouseUp() { runEvent("ms_Up", exMouseUp, false); }
+void TLUElement::MouseMove() { runEvent("ms_Move", exMouseMove, false); }
+void TLUElement::Update() { runEvent("Update", exUpdate, false); }
+
+void TLUElement::Init() {
+  if (inited) return;
+  inited = true;
+  // A screen left out of the initialisation pass; "Init" from a script (Reinit) initialises it later.
+  if (!AutoInit && className() == "TLUScreen") return;
+  runEvent("Init", exInit, true);
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->Init();
+}
+
+void TLUElement::Reinit() {
+  runEvent("InitPr", exInit, true);
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->Reinit();
+}
+
+void TLUElement::AfterLoad() {
+  runEvent("Load", exAfterLoad, false);
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->AfterLoad();
+}
 
 void TLUElement::writeBackMediaReferences() {
   for (const PropertyDef& row : properties()) {
@@ -199,11 +239,6 @@ void TLUElement::LoadMedia() {
 void TLUElement::ReloadMedia() {
   if (mediaLoaded_) writeBackMediaReferences();
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->ReloadMedia();
-}
-
-bool TLUElement::GetVar(std::string_view name, PropertyValue& out) const { return getProperty(name, out); }
-bool TLUElement::SetVar(std::string_view name, const PropertyValue& value) {
-  return setProperty(name, value);
 }
 
 }  // namespace lu

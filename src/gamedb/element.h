@@ -1,16 +1,18 @@
 // TLUElement: the base of every game object. Holds the fields common to all classes, the tree links, the
-// layer range, the stable 32-bit handle that scripts use to refer to elements, and the virtual operations
-// with their base behaviour. The element classes (db.h, screen.h, image.h ...) derive from it directly; the
-// game-file reader (game_file_reader.cpp) fills it through its class's property table (property.h).
+// layer range, the 32-bit handle that scripts use to refer to elements (unique within its tree), and the
+// virtual operations with their base behaviour. The tree's services (tree_services.h) are owned by the root.
+// The element classes (db.h, screen.h, image.h ...) derive from it directly; the game-file reader
+// (game_file_reader.cpp) fills it through its class's property table (property.h).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "gamedb/element_hooks.h"
 #include "gamedb/property.h"
+#include "gamedb/tree_services.h"
 
 namespace lu {
 
@@ -34,16 +36,21 @@ class TLUElement {
   bool getProperty(std::string_view name, PropertyValue& out) const;
   bool setProperty(std::string_view name, const PropertyValue& value);
 
-  // --- handles: a stable nonzero number for scripts; a destroyed element's handle finds nothing
+  // --- handles: a nonzero number for scripts, unique within the tree; a destroyed element's handle finds
+  // nothing
   uint32_t handle() const { return handle_; }
-  static TLUElement* fromHandle(uint32_t handle);
+  // The element of this tree with that handle, or nullptr.
+  TLUElement* elementFromHandle(uint32_t handle) const { return services_->elementByHandle(handle); }
+  // The services of this element's tree (owned by the root).
+  TreeServices& services() const { return *services_; }
 
   // --- tree
   TLUElement* parent() const { return parent_; }
   TLUElement* root() const { return root_; }
   const std::vector<TLUElement*>& children() const { return children_; }
   // The factory: a new child of the class whose name equals `tag` byte for byte, when that class may stand
-  // under this element's class; nullptr otherwise.
+  // under this element's class; nullptr otherwise. Made by the tree's factory for that class, else as the
+  // model class.
   TLUElement* CreateChild(std::string_view tag);
   void AssignNextKey();
   TLUElement* FindByKey(int32_t key);
@@ -80,7 +87,10 @@ class TLUElement {
   void LoadFromData(std::string_view data, bool keepKeys);
   // Draws the pass of `layer`; the base draws nothing itself and passes the layer on to visible children.
   virtual void Render(int32_t layer, uint32_t colour, int32_t flag, double originX, double originY);
-  // The events below run scripts once the script engine is wired in; the element model alone does nothing.
+  // The events: each runs its script through the tree's event runner (none: no script runs) and visits
+  // children by the event's rule. Process runs only for a visible element or one with MousedNotVis, and
+  // then calls every child's Process; Init runs once per element (a TLUScreen with AutoInit false is
+  // marked inited and skipped with its subtree); Update and the mouse events do not visit children.
   virtual void Process();
   virtual void Show();
   virtual void MouseIn();
@@ -95,10 +105,6 @@ class TLUElement {
   // Resolves the image and font references by writing each back through its setter; once per load.
   virtual void LoadMedia();
   virtual void ReloadMedia();
-  // Host-variable access by name; the base serves the class's listed properties. The script binding widens
-  // these to variables, child ids and built-in names.
-  virtual bool GetVar(std::string_view name, PropertyValue& out) const;
-  virtual bool SetVar(std::string_view name, const PropertyValue& value);
 
   // --- fields, in declaration order
   bool MousedNotVis = false;
@@ -119,13 +125,26 @@ class TLUElement {
   double rY = 0.0;
   bool Vis = false;
 
+  // What the runtime keeps for this element (its captured variables); null until the runtime sets it.
+  std::unique_ptr<ElementRuntimeData> runtimeData;
+
   // The record reader behind LoadFromData, also called for each child record with the reading position in
   // the file; classes that must react to a finished record (an animation key) override it and call the base.
   virtual void loadRecord(std::string_view data, bool keepKeys, GameFileContext& context);
 
+ protected:
+  // Deletes every child (last first). A root subclass whose members its children's destructors may use
+  // calls this in its own destructor, before those members go.
+  void deleteChildren();
+  // Runs one script of this element through the tree's event runner, when there is one.
+  void runEvent(std::string_view eventName, const ScriptText& script, bool captureVariables);
+
  private:
   void writeBackMediaReferences();
 
+  // Only a root owns services; every element points at its root's.
+  std::unique_ptr<TreeServices> ownServices_;
+  TreeServices* services_ = nullptr;
   uint32_t handle_ = 0;
   TLUElement* root_ = nullptr;
   TLUElement* parent_ = nullptr;

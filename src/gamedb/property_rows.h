@@ -1,7 +1,8 @@
 // Building blocks for the property tables of the element classes: a row that reads and writes one field
 // directly, converting between the field's C++ type and PropertyValue by the property's kind. Integer fields
 // keep the low bits of what they are given (8 for a Byte, 16 for a Word, 32 for Cardinal and Integer),
-// Booleans the truth of the low byte, enumerations the low byte as the ordinal, script texts are prepared.
+// Booleans the truth of the low byte, enumerations the low byte as the ordinal; script texts are prepared by
+// the element's tree.
 // Used by the class files (element.cpp, db.cpp, image.cpp ...) only.
 #pragma once
 
@@ -41,10 +42,8 @@ PropertyValue fieldToValue(const T& field) {
 
 template <class T>
 void assignField(T& field, const PropertyValue& value) {
-  if constexpr (std::is_same_v<T, ScriptText>) {
-    field.raw = valueToString(value);
-    field.prepared = prepareScriptText(field.raw);
-  } else if constexpr (std::is_same_v<T, std::string>) {
+  static_assert(!std::is_same_v<T, ScriptText>, "script texts are set through assignScript");
+  if constexpr (std::is_same_v<T, std::string>) {
     field = valueToString(value);
   } else if constexpr (std::is_same_v<T, bool>) {
     field = static_cast<uint8_t>(valueToInteger(value)) != 0;
@@ -64,10 +63,21 @@ PropertyValue getMember(const TLUElement& element) {
   return fieldToValue(static_cast<const Class&>(element).*Member);
 }
 
+// A script text keeps the raw text and the form its tree's preparer makes of it, once, here.
+inline void assignScript(TLUElement& element, ScriptText& field, const PropertyValue& value) {
+  field.raw = valueToString(value);
+  field.prepared = element.services().prepareScript(field.raw);
+}
+
 template <auto Member>
 void setMember(TLUElement& element, const PropertyValue& value) {
   using Class = typename MemberTraits<Member>::Class;
-  assignField(static_cast<Class&>(element).*Member, value);
+  auto& field = static_cast<Class&>(element).*Member;
+  if constexpr (std::is_same_v<typename MemberTraits<Member>::Type, ScriptText>) {
+    assignScript(element, field, value);
+  } else {
+    assignField(field, value);
+  }
 }
 
 // A row that reads and writes the field directly.
@@ -120,14 +130,14 @@ constexpr PropertyDef alphaPart(const char* name) {
                      }};
 }
 
-// An image or font name: stored, then handed to the media-name hook. `Name` is the property's name.
+// An image or font name: stored, then handed to the tree's media-name hook. `Name` is the property's name.
 template <auto Member, const char* Name>
 constexpr PropertyDef mediaName() {
   using Class = typename MemberTraits<Member>::Class;
   return fieldWithSetter<Member>(Name, PropertyType::String, [](TLUElement& e, const PropertyValue& v) {
     std::string& stored = static_cast<Class&>(e).*Member;
     stored = valueToString(v);
-    notifyMediaName(e, Name, stored);
+    e.services().notifyMediaName(e, Name, stored);
   });
 }
 

@@ -230,7 +230,7 @@ std::string TScriptor::Prepare(std::string_view source) {
   impl_->resetErrors();
   procedures_.clear();
   impl_->procBodies.clear();
-  ++impl_->procVersion;
+  impl_->procVersion = nextNameSetVersion();
   std::string compiled;
   if (source.find(kTokenMark) != std::string_view::npos) {
     compiled.assign(source);
@@ -247,26 +247,41 @@ std::string TScriptor::Prepare(std::string_view source) {
   return declarations + statements;
 }
 
-bool TScriptor::Execute(std::string_view program) {
-  impl_->resetErrors();
-  procedures_.clear();
-  impl_->procBodies.clear();
-  ++impl_->procVersion;
-  const CompiledPtr text = impl_->parse(program);
+std::shared_ptr<const PreparedProgram> TScriptor::PrepareProgram(std::string_view source) {
+  std::string text = Prepare(source);
+  if (errorCode_ != 0) return nullptr;
+  auto compiled = std::make_shared<CompiledText>();
+  compiled->tokens = splitCompiled(text);
+  compiled->text = text;
+  return std::make_shared<const PreparedProgram>(PreparedProgram{std::move(text), std::move(compiled)});
+}
+
+bool TScriptor::Execute(std::string_view program) { return impl_->executeCompiled(impl_->parse(program)); }
+
+bool TScriptor::Execute(const PreparedProgram& program) {
+  if (!program.compiled) return Execute(program.text);
+  return impl_->executeCompiled(program.compiled);
+}
+
+bool TScriptor::Impl::executeCompiled(const CompiledPtr& text) {
+  resetErrors();
+  s.procedures_.clear();
+  procBodies.clear();
+  procVersion = nextNameSetVersion();
   const Span all = spanOf(text);
   // Declarations kept at the front of a prepared program.
   const Token* pos = all.begin;
-  while (!impl_->failed()) {
+  while (!failed()) {
     const Token* start = pos;
     while (start < all.end && start->code == tkSemicolon) ++start;
     if (start >= all.end || (start->code != tkProcedure && start->code != tkFunction)) break;
     pos = start;
-    const Span header = impl_->readStatement(all, pos, tokenSet({tkSemicolon}));
-    const Span body = impl_->readStatement(all, pos, tokenSet({tkSemicolon}));
-    if (!impl_->registerDeclaration(header, body, nullptr)) break;
+    const Span header = readStatement(all, pos, tokenSet({tkSemicolon}));
+    const Span body = readStatement(all, pos, tokenSet({tkSemicolon}));
+    if (!registerDeclaration(header, body, nullptr)) break;
   }
-  if (!impl_->failed()) impl_->execBlock(Span{pos, all.end});
-  return errorCode_ == 0;
+  if (!failed()) execBlock(Span{pos, all.end});
+  return s.errorCode_ == 0;
 }
 
 // --- declarations -----------------------------------------------------------------------------------------
@@ -336,7 +351,7 @@ bool TScriptor::Impl::registerDeclaration(Span header, Span body, std::string* d
   procBodies.push_back(
       std::make_shared<const ProcEntry>(ProcEntry{parse(record.body), record, std::move(plainParams)}));
   s.procedures_.push_back(std::move(record));
-  ++procVersion;
+  procVersion = nextNameSetVersion();
   return true;
 }
 

@@ -18,6 +18,15 @@
 
 namespace lu {
 
+struct CompiledText;
+
+// A prepared program with its tokens, made once (PrepareProgram) and run any number of times by any
+// interpreter (Execute): running it neither compiles nor looks its text up again.
+struct PreparedProgram {
+  std::string text;  // what Prepare returned
+  std::shared_ptr<const CompiledText> compiled;
+};
+
 // A procedure or function declared in a script.
 struct ProcRecord {
   std::string name;                 // upper-cased
@@ -47,6 +56,10 @@ class TScriptor {
   // Resets the error state, registers the declarations at the front of the program and runs the rest.
   // True when no error was raised.
   bool Execute(std::string_view program);
+  // Prepare, keeping the tokens of the result; null after a preparation error (ErrorCode() tells which).
+  std::shared_ptr<const PreparedProgram> PrepareProgram(std::string_view source);
+  // Execute of a prepared program, on its own tokens.
+  bool Execute(const PreparedProgram& program);
 
   // The compiled text of a source: comments removed, letters upper-cased, every token marked.
   static std::string Compile(std::string_view source) { return compileScript(source); }

@@ -63,11 +63,15 @@ struct TScriptor::Impl {
   size_t snapshotsInUse = 0;
 
   std::unordered_map<std::string, CompiledPtr> cache;
-  // Changes whenever the procedure table does, so that cached name checks know when to look again.
-  uint64_t procVersion = 1;
+  // Changes whenever the procedure table does, so that cached name checks know when to look again. Taken
+  // from the program-wide counter: compiled texts are shared by the interpreters of a pool, and a number one
+  // interpreter uses must never describe another one's table.
+  uint64_t procVersion = nextNameSetVersion();
 
   // --- scriptor.cpp ---
   CompiledPtr parse(std::string_view compiled);
+  // Execute's work on a compiled program: declarations at its front, then its statements.
+  bool executeCompiled(const CompiledPtr& text);
   void resetErrors();
   void raise(std::string_view message, Span text, int code);
   bool failed() const { return s.errorCode_ != 0; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "base/log.h"
@@ -200,14 +201,43 @@ TEST(GamedbElementTree, HandlesAreStableAndStaleOnesFindNothing) {
   EXPECT_NE(imageHandle, 0u);
   EXPECT_NE(screenHandle, imageHandle);
   EXPECT_NE(root.handle(), screenHandle);
-  EXPECT_EQ(TLUElement::fromHandle(screenHandle), screen);
-  EXPECT_EQ(TLUElement::fromHandle(imageHandle), image);
-  EXPECT_EQ(TLUElement::fromHandle(0), nullptr);
+  EXPECT_EQ(root.elementFromHandle(screenHandle), screen);
+  EXPECT_EQ(image->elementFromHandle(imageHandle), image);
+  EXPECT_EQ(root.elementFromHandle(0), nullptr);
   delete screen;
-  EXPECT_EQ(TLUElement::fromHandle(screenHandle), nullptr);
-  EXPECT_EQ(TLUElement::fromHandle(imageHandle), nullptr);
+  EXPECT_EQ(root.elementFromHandle(screenHandle), nullptr);
+  EXPECT_EQ(root.elementFromHandle(imageHandle), nullptr);
   auto* again = new TLUScreen(&root);
   EXPECT_NE(again->handle(), screenHandle);  // numbers are not handed out twice
+}
+
+TEST(GamedbElementTree, EachTreeHasItsOwnHandles) {
+  TLUDB first, second;
+  auto* a = new TLUScreen(&first);
+  auto* b = new TLUScreen(&second);
+  EXPECT_EQ(first.elementFromHandle(a->handle()), a);
+  EXPECT_EQ(second.elementFromHandle(b->handle()), b);
+  // The same number may name an element in each tree; it never reaches into the other one.
+  EXPECT_NE(second.elementFromHandle(a->handle()), a);
+  EXPECT_NE(first.elementFromHandle(b->handle()), b);
+  EXPECT_EQ(&a->services(), &first.services());
+  EXPECT_NE(&first.services(), &second.services());
+}
+
+TEST(GamedbElementTree, TreeFactoriesMakeTheRuntimeClasses) {
+  struct MarkedImage : TLUImage {
+    using TLUImage::TLUImage;
+  };
+  TLUDB root;
+  root.services().setFactory("TLUImage", [](TLUElement* parent) { return new MarkedImage(parent); });
+  TLUElement* screen = root.CreateChild("TLUScreen");
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(typeid(*screen), typeid(TLUScreen));  // no factory: the model class
+  TLUElement* image = screen->CreateChild("TLUImage");
+  ASSERT_NE(image, nullptr);
+  EXPECT_NE(dynamic_cast<MarkedImage*>(image), nullptr);
+  EXPECT_EQ(image->className(), "TLUImage");
+  EXPECT_EQ(root.CreateChild("TLUImage"), nullptr);  // the allowed pairs still decide
 }
 
 // An image that records the drawing and hit-test calls it receives and hits itself on its own layer when

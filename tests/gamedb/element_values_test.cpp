@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "counting_anim.h"
 #include "gamedb/elements.h"
 
 namespace lu {
@@ -172,49 +173,67 @@ TEST(GamedbElementValues, ImageListCellSizeFollowsTheGrid) {
   EXPECT_EQ(list->ElWidth, 0);
 }
 
+// A prepared script of the test's own: the text it was made from.
+struct TextScript : PreparedScript {
+  explicit TextScript(std::string_view raw) : text(raw) {}
+  std::string text;
+};
+
+std::string preparedText(const ScriptText& script) {
+  const auto* prepared = dynamic_cast<const TextScript*>(script.prepared.get());
+  return prepared != nullptr ? prepared->text : std::string("<none>");
+}
+
 class GamedbHooks : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousScript = setScriptPrepareHook([this](std::string_view raw) {
+    root.services().setScriptPreparer([this](std::string_view raw) {
       prepared.emplace_back(raw);
-      return "prepared:" + std::string(raw);
+      return std::make_shared<TextScript>(raw);
     });
-    previousMedia = setMediaNameHook([this](TLUElement& e, std::string_view property, std::string_view name) {
+    root.services().setMediaNameHook([this](TLUElement& e, std::string_view property, std::string_view name) {
       media.push_back(e.Id + "." + std::string(property) + "=" + std::string(name));
     });
   }
-  void TearDown() override {
-    setScriptPrepareHook(previousScript);
-    setMediaNameHook(previousMedia);
-  }
+  TLUDB root;
   std::vector<std::string> prepared;
   std::vector<std::string> media;
-  ScriptPrepareHook previousScript;
-  MediaNameHook previousMedia;
 };
 
 TEST_F(GamedbHooks, SettingAScriptPreparesItOnce) {
-  TLUDB root;
   auto* image = new TLUImage(new TLUScreen(&root));
   image->setProperty("exMouseDown", std::string("X := 1;"));
   EXPECT_EQ(prepared, std::vector<std::string>{"X := 1;"});
   EXPECT_EQ(image->exMouseDown.raw, "X := 1;");
-  EXPECT_EQ(image->exMouseDown.prepared, "prepared:X := 1;");
+  EXPECT_EQ(preparedText(image->exMouseDown), "X := 1;");
   EXPECT_EQ(read(*image, "exMouseDown"), PropertyValue{std::string("X := 1;")});
   root.setProperty("exCheat", std::string("A;"));
-  EXPECT_EQ(root.exCheat.prepared, "prepared:A;");
+  EXPECT_EQ(preparedText(root.exCheat), "A;");
+  EXPECT_EQ(prepared.size(), 2u);
+  root.setProperty("exCheat", std::string());  // an empty text has nothing to run
+  EXPECT_EQ(root.exCheat.prepared, nullptr);
   EXPECT_EQ(prepared.size(), 2u);
 }
 
-TEST(GamedbElementValues, WithoutAHookThePreparedTextIsTheRawText) {
+TEST_F(GamedbHooks, HooksBelongToOneTree) {
+  TLUDB other;
+  auto* image = new TLUImage(new TLUScreen(&other));
+  image->setProperty("exShow", std::string("A := 1"));
+  image->setProperty("imImage", std::string("cup.png"));
+  EXPECT_TRUE(prepared.empty());
+  EXPECT_TRUE(media.empty());
+  EXPECT_EQ(image->exShow.prepared, nullptr);
+}
+
+TEST(GamedbElementValues, WithoutAPreparerNothingIsPrepared) {
   TLUDB root;
   auto* anim = new TLUAnim(&root);
   anim->setProperty("exStart", std::string("Pos := 0;"));
-  EXPECT_EQ(anim->exStart.prepared, "Pos := 0;");
+  EXPECT_EQ(anim->exStart.raw, "Pos := 0;");
+  EXPECT_EQ(anim->exStart.prepared, nullptr);
 }
 
 TEST_F(GamedbHooks, MediaNamesAreResolvedOnSetAndOnLoadMedia) {
-  TLUDB root;
   auto* screen = new TLUScreen(&root);
   screen->Id = "S";
   auto* image = new TLUImage(screen);
@@ -239,12 +258,12 @@ TEST_F(GamedbHooks, MediaNamesAreResolvedOnSetAndOnLoadMedia) {
 
 TEST(GamedbElementValues, AnimationKeysRebuildTheirAnimation) {
   TLUDB root;
-  auto* anim = new TLUAnim(&root);
+  auto* anim = new CountingAnim(&root);
   auto* key = new TLUAnKey(anim);
-  const int32_t before = anim->rebuildCount;
+  const int32_t before = anim->rebuilds;
   key->setProperty("Count", int64_t{4});
   anim->setProperty("Morph", int64_t{1});
-  EXPECT_EQ(anim->rebuildCount, before + 2);
+  EXPECT_EQ(anim->rebuilds, before + 2);
   EXPECT_EQ(key->GetSizeX(), anim->GetSizeX());
 }
 

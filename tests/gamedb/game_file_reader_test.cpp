@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/log.h"
+#include "counting_anim.h"
 #include "gamedb/elements.h"
 #include "gamedb/record_format.h"
 #include "record_builder.h"
@@ -159,11 +160,13 @@ TEST(GamedbReader, KeysAreNumberedAfterTheSubtreeWhenNotKept) {
 
 TEST(GamedbReader, AnimationKeysRebuildAfterTheirRecord) {
   TLUDB root;
+  CountingAnim::installIn(root.services());
   const std::string key = record("TLUAnKey", 6, base(3, "K") + i32(2), {record("TLUImage", 5, base(4, "P"))});
   root.LoadFromData(record("TLUDB", 0, "", {record("TLUAnim", 5, base(2, "A"), {key, key})}), true);
-  auto* anim = static_cast<TLUAnim*>(root.children()[0]);
+  auto* anim = dynamic_cast<CountingAnim*>(root.children()[0]);
+  ASSERT_NE(anim, nullptr);  // made by the tree's factory
   // Count's setter and the finished record each rebuild, for both keys.
-  EXPECT_EQ(anim->rebuildCount, 4);
+  EXPECT_EQ(anim->rebuilds, 4);
 }
 
 struct DamageCase {

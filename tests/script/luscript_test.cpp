@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "gamedb/luf_json.h"
+
 namespace {
 
 struct ToolRun {
@@ -73,6 +75,25 @@ TEST(ScriptLuscript, WarningsGoToStandardError) {
   EXPECT_EQ(run.out, "V\tint\t0\n");
   EXPECT_EQ(run.err, "Not var NOTHING (in  <TLUDB> luscript\n");
   EXPECT_EQ(run.status, 0);
+}
+
+TEST(ScriptLuscript, AGameRunsInItsOwnFolder) {
+  // A game folder elsewhere than the working directory, with a file the script includes by its bare name.
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("luscript_game_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const lu::LufJson game = lu::LufJson::parse(R"({"class": "TLUDB", "properties": {"Key": 7, "Id": "G"},
+      "children": [{"class": "TLUScreen", "properties": {"Key": 8, "Id": "Menu", "X": 40}}]})");
+  std::string bytes, error;
+  ASSERT_TRUE(lu::jsonToGameFile(game, bytes, error)) << error;
+  std::ofstream(folder / "game.luf", std::ios::binary) << bytes;
+  std::ofstream(folder / "inc.txt", std::ios::binary) << "W := DURA.MENU.X + 1;";
+  const ToolRun run = runTool("INCLUDE 'inc.txt'; R := SELF; K := Menu.X; C := CHILD1",
+                              "--game " + (folder / "game.luf").string());
+  EXPECT_EQ(run.out, "W\tint\t41\nR\tref\t7\nK\tint\t40\nC\tref\t8\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ScriptLuscript, BadUsageAndMissingFiles) {

@@ -1,23 +1,21 @@
-// luscript: runs one script as an event script of a game root and prints the variables it leaves.
-//   luscript [--game GAME.luf] FILE      (FILE "-" reads standard input)
+// luscript: runs one script as an event script ("luscript") of a game root and prints the variables it
+// leaves.   luscript [--game GAME.luf] FILE      (FILE "-" reads standard input)
+// The game runs as in the player (the same session, binding and built-ins), in the game's folder as the
+// working directory so that its files are found; without --game the root is empty.
 // Standard output: one NAME<TAB>KIND<TAB>VALUE line per variable in list order, then, after an error,
-// error<TAB>CODE<TAB>MESSAGE (exit status 1). Every log line of the interpreter goes to standard error.
+// error<TAB>CODE<TAB>MESSAGE (exit status 1). Every error-log line of the interpreter goes to standard error.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
 
-#include "game_host.h"
-#include "gamedb/class_registry.h"
-#include "gamedb/db.h"
-#include "gamedb/game_file_reader.h"
 #include "output_format.h"
-#include "script/scriptor.h"
-#if LU_HAVE_GENERAL_BUILTINS
-#include "script/builtins_general.h"
-#endif
+#include "runtime/game_session.h"
 
 namespace {
 
@@ -65,24 +63,35 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "luscript: cannot read %s\n", scriptFile.c_str());
     return 2;
   }
-  lu::registerElementClasses();
-  lu::TLUDB root;
-  if (!gameFile.empty() && !lu::loadGameFile(gameFile, root)) {
+  std::filesystem::path gamePath;
+  if (!gameFile.empty()) {
+    std::error_code error;
+    gamePath = std::filesystem::absolute(gameFile, error);
+    if (error || !std::filesystem::is_regular_file(gamePath, error) ||
+        ::chdir(gamePath.parent_path().c_str()) != 0) {
+      std::fprintf(stderr, "luscript: cannot read game file %s\n", gameFile.c_str());
+      return 2;
+    }
+  }
+  lu::GameSessionSetup setup;
+  setup.errorLineSink = [](std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+  };
+  lu::GameSession session(std::move(setup));
+  if (!gamePath.empty() && !session.loadGame(gamePath)) {
     std::fprintf(stderr, "luscript: cannot read game file %s\n", gameFile.c_str());
     return 2;
   }
-  lu::GameScriptHost host(root);
-  lu::TScriptor scriptor;
-  scriptor.SetHost(&host);
-#if LU_HAVE_GENERAL_BUILTINS
-  lu::registerGeneralBuiltins(scriptor.Functions());
-#endif
-
-  const std::string program = scriptor.Prepare(source);
-  if (scriptor.ErrorCode() == 0) scriptor.Execute(program);
-  for (const lu::VarRecord& record : scriptor.Variables()) printLine(lu::formatVariableLine(record, host));
-  if (scriptor.ErrorCode() != 0) {
-    printLine("error\t" + std::to_string(scriptor.ErrorCode()) + "\t" + scriptor.ErrorMessage());
+  lu::ScriptText script;
+  script.raw = source;
+  script.prepared = session.runner().prepare(source);
+  lu::TVarList variables;
+  session.runner().RunScript(&session.root(), "luscript", script, &variables);
+  const lu::TScriptor& interpreter = session.runner().interpreter(0);
+  for (const lu::VarRecord& record : variables) printLine(lu::formatVariableLine(record, session.binding()));
+  if (interpreter.ErrorCode() != 0) {
+    printLine("error\t" + std::to_string(interpreter.ErrorCode()) + "\t" + interpreter.ErrorMessage());
     return 1;
   }
   return 0;
