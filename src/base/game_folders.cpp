@@ -172,7 +172,8 @@ std::optional<std::string> GameFolders::readPlayerFile(std::string_view gamePath
   // The writable copy (or its backup) first, so a damaged save still finds its previous version.
   fs::path own = resolveGamePath(*inside, writableFolder_).value_or(writableFolder_ / *inside);
   if (std::optional<std::string> bytes = readFileWithBackup(own)) return bytes;
-  if (std::optional<fs::path> shipped = resolveGamePath(*inside, gameFolder_)) return readWholeFile(*shipped);
+  if (std::optional<fs::path> shipped = resolveGamePath(*inside, gameFolder_))
+    return readFileIfPresent(*shipped);
   return std::nullopt;
 }
 

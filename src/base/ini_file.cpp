@@ -241,7 +241,7 @@ std::string IniFile::serialize() const {
 std::optional<IniFile> readIniFile(std::string_view gamePath, const std::filesystem::path& base) {
   std::optional<std::filesystem::path> file = resolveGamePath(gamePath, base);
   if (!file) return std::nullopt;
-  std::optional<std::string> bytes = readWholeFile(*file);
+  std::optional<std::string> bytes = readFileIfPresent(*file);
   if (!bytes) return std::nullopt;
   return IniFile::parse(*bytes, file->string());
 }

@@ -68,7 +68,7 @@ void keepBackup(const fs::path& file, const fs::path& backup, StepCounter& step)
   staging += ".tmp";
   fs::remove(staging, ec);
   if (::link(file.c_str(), staging.c_str()) != 0) {
-    std::optional<std::string> old = readWholeFile(file);
+    std::optional<std::string> old = readFileIfPresent(file);
     if (!old) return;
     const int fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return;
@@ -133,7 +133,7 @@ bool writeFileSafely(const fs::path& file, std::string_view bytes) {
   return true;
 }
 
-std::optional<std::string> readWholeFile(const fs::path& file) {
+std::optional<std::string> readFileIfPresent(const fs::path& file) {
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
@@ -144,9 +144,9 @@ std::optional<std::string> readWholeFile(const fs::path& file) {
 }
 
 std::optional<std::string> readFileWithBackup(const fs::path& file) {
-  if (std::optional<std::string> bytes = readWholeFile(file)) return bytes;
+  if (std::optional<std::string> bytes = readFileIfPresent(file)) return bytes;
   const fs::path backup = backupPathFor(file);
-  std::optional<std::string> bytes = readWholeFile(backup);
+  std::optional<std::string> bytes = readFileIfPresent(backup);
   if (bytes)
     logWarning(strFormat("%s is missing or unreadable; using its backup %s", file.c_str(), backup.c_str()));
   return bytes;

@@ -20,7 +20,7 @@ bool writeFileSafely(const std::filesystem::path& file, std::string_view bytes);
 std::optional<std::string> readFileWithBackup(const std::filesystem::path& file);
 
 // Reads a whole file; nullopt when it is missing or cannot be read. No log line.
-std::optional<std::string> readWholeFile(const std::filesystem::path& file);
+std::optional<std::string> readFileIfPresent(const std::filesystem::path& file);
 
 // The backup's path for `file`: the same name with ".bak" appended.
 std::filesystem::path backupPathFor(const std::filesystem::path& file);

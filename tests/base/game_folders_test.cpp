@@ -48,7 +48,7 @@ TEST_F(GameFoldersTest, PortableModeWritesBesideTheGame) {
   EXPECT_TRUE(folders.isPortable());
   EXPECT_EQ(folders.writableFolder(), folders.gameFolder());
   ASSERT_TRUE(folders.writePlayerFile("saves\\slot1.sav", "state"));
-  EXPECT_EQ(lu::readWholeFile(game_ / "saves" / "slot1.sav"), "state");
+  EXPECT_EQ(lu::readFileIfPresent(game_ / "saves" / "slot1.sav"), "state");
   EXPECT_EQ(folders.readPlayerFile("SAVES/SLOT1.SAV"), "state");
 }
 
@@ -66,7 +66,7 @@ TEST_F(GameFoldersTest, PerUserModeNamesTheFolderAfterTheGameAndItsPlace) {
   // Nothing is created until the first write, which creates the folder with its parents.
   EXPECT_FALSE(fs::exists(dataHome));
   ASSERT_TRUE(folders.writePlayerFile("game.sav", "s"));
-  EXPECT_EQ(lu::readWholeFile(folders.writableFolder() / "game.sav"), "s");
+  EXPECT_EQ(lu::readFileIfPresent(folders.writableFolder() / "game.sav"), "s");
 }
 
 TEST_F(GameFoldersTest, UserDataHomeFollowsXdgRules) {
@@ -167,7 +167,7 @@ TEST_F(GameFoldersTest, PlayerFilesFallBackToTheGameFoldersCopy) {
   ASSERT_TRUE(folders.writePlayerFile("settings.ini", "[Def]\r\nSnd=2\r\n"));
   EXPECT_EQ(folders.readPlayerFile("Settings.ini"), "[Def]\r\nSnd=2\r\n");
   EXPECT_EQ(folders.findPlayerFile("SETTINGS.ini"), folders.writableFolder() / "settings.ini");
-  EXPECT_EQ(lu::readWholeFile(game_ / "Settings.INI"), "[Def]\r\nSnd=1\r\n");
+  EXPECT_EQ(lu::readFileIfPresent(game_ / "Settings.INI"), "[Def]\r\nSnd=1\r\n");
   EXPECT_EQ(folders.readPlayerFile("none.sav"), std::nullopt);
   EXPECT_EQ(folders.findPlayerFile("none.sav"), std::nullopt);
 }
@@ -184,7 +184,7 @@ TEST_F(GameFoldersTest, AReadOnlyGameFolderIsNeverWritten) {
   EXPECT_EQ(folders.readPlayerFile("settings.ini"), "[Def]\r\nSnd=4\r\n");
   fs::permissions(game_, fs::perms::owner_all);
   EXPECT_EQ(listing(game_), before);
-  EXPECT_EQ(lu::readWholeFile(game_ / "Settings.INI"), "[Def]\r\nSnd=1\r\n");
+  EXPECT_EQ(lu::readFileIfPresent(game_ / "Settings.INI"), "[Def]\r\nSnd=1\r\n");
 }
 
 TEST_F(GameFoldersTest, DeletingRemovesTheFileAndItsBackupOnly) {

@@ -188,14 +188,14 @@ TEST(IniFileTest, Utf16FilesAreWrittenBackAsUtf16) {
 TEST_F(IniFolderTest, WritingAKeyCreatesOrUpdatesTheFile) {
   const fs::path file = folder_ / "game.ini";
   ASSERT_TRUE(lu::writeIniValue(file, "Def", "Snd", "40"));
-  EXPECT_EQ(lu::readWholeFile(file), "[Def]\r\nSnd=40\r\n");
+  EXPECT_EQ(lu::readFileIfPresent(file), "[Def]\r\nSnd=40\r\n");
   ASSERT_TRUE(lu::writeIniValue(file, "Def", "Muz", "20"));
   ASSERT_TRUE(lu::writeIniValue(file, "def", "snd", "41"));
-  EXPECT_EQ(lu::readWholeFile(file), "[Def]\r\nSnd=41\r\nMuz=20\r\n");
+  EXPECT_EQ(lu::readFileIfPresent(file), "[Def]\r\nSnd=41\r\nMuz=20\r\n");
   // A file with Unix line ends keeps them.
   write("unix.ini", "[A]\nx=1\n");
   ASSERT_TRUE(lu::writeIniValue(folder_ / "unix.ini", "A", "y", "2"));
-  EXPECT_EQ(lu::readWholeFile(folder_ / "unix.ini"), "[A]\nx=1\ny=2\n");
+  EXPECT_EQ(lu::readFileIfPresent(folder_ / "unix.ini"), "[A]\nx=1\ny=2\n");
   // A path whose folder does not exist cannot be written.
   lu::LogCapture log;
   EXPECT_FALSE(lu::writeIniValue(folder_ / "missing" / "game.ini", "Def", "Snd", "1"));

@@ -102,7 +102,7 @@ TEST_F(SafeFileTest, WriterKilledAtRandomMomentsLeavesACompleteVersion) {
     ASSERT_TRUE(*seen == a || *seen == b)
         << "run " << run << " gave a mixture of " << seen->size() << " bytes";
     // The backup, when present, is always a complete version too.
-    if (std::optional<std::string> backup = lu::readWholeFile(lu::backupPathFor(file_))) {
+    if (std::optional<std::string> backup = lu::readFileIfPresent(lu::backupPathFor(file_))) {
       ASSERT_TRUE(*backup == a || *backup == b) << "run " << run;
     }
   }
@@ -113,8 +113,8 @@ TEST_F(SafeFileTest, KeepsThePreviousVersionAsBackup) {
   EXPECT_FALSE(fs::exists(lu::backupPathFor(file_)));
   ASSERT_TRUE(lu::writeFileSafely(file_, "second"));
   ASSERT_TRUE(lu::writeFileSafely(file_, "third"));
-  EXPECT_EQ(lu::readWholeFile(file_), "third");
-  EXPECT_EQ(lu::readWholeFile(lu::backupPathFor(file_)), "second");
+  EXPECT_EQ(lu::readFileIfPresent(file_), "third");
+  EXPECT_EQ(lu::readFileIfPresent(lu::backupPathFor(file_)), "second");
   EXPECT_FALSE(fs::exists(folder_ / "game.sav.tmp"));
   EXPECT_FALSE(fs::exists(folder_ / "game.sav.bak.tmp"));
 }
