@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,41 @@ TEST(SavedStateWalk, ADamagedStateIsAppliedUpToTheDamage) {
   EXPECT_EQ(fresh.image->Tag, "moved");
   EXPECT_EQ(fresh.access.find(*fresh.image, "COUNT")->value, StateValue::integer(0));
   EXPECT_EQ(static_cast<TLUText*>(fresh.text)->Text, "");
+}
+
+TEST(SavedStateWalk, ASubtreeSavesAndLoadsOnItsOwn) {
+  SmallGame saved;
+  saved.play();
+  SavedStateWriter out;
+  WriteElementState(*saved.screen, saved.access, out);
+  const std::vector<StateRecord> records = readSavedState(out.bytes(), "screen");
+  for (const StateRecord& r : records) EXPECT_TRUE(r.key >= 2 && r.key <= 7) << r.key;
+
+  SmallGame fresh;
+  const StateLoadResult result = loadElementState(*fresh.screen, out.bytes(), fresh.access, "screen");
+  EXPECT_EQ(result.applied, records.size());
+  EXPECT_EQ(result.fullSearches, 0u);
+  EXPECT_EQ(fresh.image->rX, 10.5);
+  EXPECT_EQ(fresh.access.referenceOf(*fresh.image, "TARGET"), fresh.text);
+}
+
+TEST(SavedStateWalk, RandomlyCorruptedStatesLoadSafely) {
+  SmallGame saved;
+  saved.play();
+  const std::string state = saved.save();
+  std::mt19937 random(4242);
+  std::uniform_int_distribution<size_t> position(0, state.size() - 1);
+  std::uniform_int_distribution<int> byte(0, 255);
+  LogCapture log;
+  for (int round = 0; round < 500; ++round) {
+    SCOPED_TRACE(round);
+    std::string data = state;
+    for (int n = 1 + round % 6; n > 0; --n) data[position(random)] = static_cast<char>(byte(random));
+    SmallGame target;
+    const StateLoadResult r = loadElementState(target.root, data, target.access, "corrupt");
+    ASSERT_EQ(r.applied + r.notHandled + r.missingKey + r.notSaved, r.records);
+    ASSERT_LE(r.records, data.size() / 11) << "the shortest record (a word) takes 11 bytes";
+  }
 }
 
 // A deeper generated tree: images inside images, NotSave branches, animations with keys. Returns the count.
