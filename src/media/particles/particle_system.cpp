@@ -8,6 +8,7 @@
 
 #include "base/log.h"
 #include "base/random.h"
+#include "base/rounding.h"
 #include "media/render/canvas2d.h"
 #include "media/render/render_types.h"
 #include "media/render/texture_image.h"
@@ -38,7 +39,7 @@ void clampColor(float (&color)[4]) {
 uint32_t packColor(const float (&color)[4]) {
   uint32_t packed = 0;
   for (int i = 0; i < 4; ++i) {
-    const auto byte = static_cast<uint32_t>(std::lround(std::clamp(color[i], 0.0f, 255.0f)));
+    const auto byte = static_cast<uint32_t>(roundHalfEven(std::clamp(color[i], 0.0f, 255.0f)));
     packed |= byte << (8 * i);
   }
   return packed;

@@ -131,6 +131,24 @@ TEST_F(ParticleSystemFixture, AlphaPushedPastTheTopEndsAt254AndColoursAt255) {
   EXPECT_GT(redClamped, 0);
 }
 
+TEST_F(ParticleSystemFixture, DrawnColourRoundsHalvesToEven) {
+  ParticleParams params = test::stillParticles(30, 1.0f, 2.0f);  // middle at 1 second
+  params.colorBirth = 0x6400030Au;                               // red 10, green 3, blue 0, alpha 100
+  params.colorMiddle = 0x6500040Bu;  // each of red, green and alpha one higher at the middle
+  params.colorDeath = params.colorMiddle;
+  TXParticleSystem system;
+  system.SetParams(params);
+  system.SetImage(image.get());
+  system.MoveTo(500, 300, false);
+  system.Start();
+  system.Update(kStep);  // emits one, one unit per second on the way to the middle
+  system.Stop();
+  system.Update(0.5f);  // red 10.5, green 3.5, alpha 100.5
+  const std::vector<ParticleDraw> draws = system.DrawList(0, 0, 0xFFFFFFFFu);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].color, 0x6400040Au);  // 10, 4, 0, 100
+}
+
 TEST_F(ParticleSystemFixture, ColourFadesToTheMiddleThenToDeath) {
   ParticleParams params = test::stillParticles(30, 1.0f, 2.0f);
   params.colorBirth = 0xFF0000FFu;   // opaque red
