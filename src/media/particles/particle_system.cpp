@@ -218,9 +218,10 @@ void TXParticleSystem::Update(float dt) {
 
 template <typename Sink>
 void TXParticleSystem::forEachDraw(float x0, float y0, uint32_t colorMask, Sink&& sink) const {
-  if (image_ == nullptr) return;
-  const auto patternWidth = static_cast<float>(image_->patternWidth());
-  const auto patternHeight = static_cast<float>(image_->patternHeight());
+  const TextureImage* image = Image();
+  if (image == nullptr) return;
+  const auto patternWidth = static_cast<float>(image->patternWidth());
+  const auto patternHeight = static_cast<float>(image->patternHeight());
   const auto screenWidth = static_cast<float>(kBackBufferWidth);
   const auto screenHeight = static_cast<float>(kBackBufferHeight);
   auto drawOne = [&](const Particle& p) {
@@ -248,7 +249,7 @@ std::vector<ParticleDraw> TXParticleSystem::DrawList(float x0, float y0, uint32_
 
 void TXParticleSystem::Render(Canvas2D& canvas, float x0, float y0, uint32_t colorMask) const {
   forEachDraw(x0, y0, colorMask, [&](const ParticleDraw& d) {
-    canvas.DrawImageRotated(image_, d.x, d.y, d.angle, d.scale, d.frame, d.color, params_.drawFx);
+    canvas.DrawImageRotated(Image(), d.x, d.y, d.angle, d.scale, d.frame, d.color, params_.drawFx);
   });
 }
 

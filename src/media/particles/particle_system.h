@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,13 @@ namespace lu {
 
 class Canvas2D;
 class TextureImage;
+
+// The particle image as its holder (the particle manager) has it now. Systems share the slot and read it at
+// every draw, so a picture reloaded after a screen switch or a device reset reaches the systems made before,
+// and none keeps drawing from a freed one.
+struct ParticleImageSlot {
+  TextureImage* image = nullptr;
+};
 
 struct ParticlePoint {
   float x = 0;
@@ -69,9 +77,13 @@ class TXParticleSystem : public TXObject {
   const ParticleParams& Params() const { return params_; }
   void SetParams(const ParticleParams& params) { params_ = params; }
 
-  // The particle image (not owned); null draws nothing.
-  void SetImage(TextureImage* image) { image_ = image; }
-  TextureImage* Image() const { return image_; }
+  // A fixed particle image (not owned); null draws nothing.
+  void SetImage(TextureImage* image) {
+    imageSlot_ = std::make_shared<ParticleImageSlot>(ParticleImageSlot{image});
+  }
+  // Follows whatever image the slot's holder puts in it.
+  void SetImageSlot(std::shared_ptr<const ParticleImageSlot> slot) { imageSlot_ = std::move(slot); }
+  TextureImage* Image() const { return imageSlot_ ? imageSlot_->image : nullptr; }
 
   // Emission starts when there is an emission point and the record's system life is above 0.
   void Start();
@@ -107,7 +119,7 @@ class TXParticleSystem : public TXObject {
   void forEachDraw(float x0, float y0, uint32_t colorMask, Sink&& sink) const;
 
   ParticleParams params_;
-  TextureImage* image_ = nullptr;
+  std::shared_ptr<const ParticleImageSlot> imageSlot_;
   std::vector<Particle> particles_;
   int capacity_;
   std::vector<ParticlePoint> emissionPoints_{ParticlePoint{}};

@@ -370,5 +370,37 @@ TEST(ParticleManager, HoldsTheSharedImageAndLendsItToNewSystems) {
   EXPECT_EQ(asked, (std::vector<std::string>{"particles.bmp", "particles.bmp"}));
 }
 
+// A system made before the picture is reloaded (screen switch, device reset) draws with the new picture:
+// the old one is freed by then, and drawing from it would read freed memory.
+TEST(ParticleManager, SystemsMadeBeforeAReloadDrawWithTheNewPicture) {
+  gameRandom().seed(5u);
+  auto first = test::particleImage();
+  auto second = std::make_unique<TextureImage>();
+  second->setTextureSize(64, 64);
+  second->setPatternSize(32, 32);  // a larger sprite: the off-screen test below depends on it
+  second->setVisibleSize(32, 32);
+  second->create();
+  TextureImage* current = first.get();
+  TXParticleManager manager(nullptr, [&](std::string_view) { return current; });
+  std::unique_ptr<TXParticleSystem> system = manager.CreateSystem(10);
+  system->SetParams(test::stillParticles(30, 1.0f, 5.0f));
+  system->Start();
+  system->Update(kStep);
+  ASSERT_EQ(system->Particles().size(), 1u);
+
+  current = second.get();
+  manager.ReloadImage();
+  first.reset();  // the store frees the old picture
+  EXPECT_EQ(system->Image(), second.get());
+  // The particle sits at (0, 0); drawn at x = -20 it shows only with the 32-pixel sprite.
+  EXPECT_EQ(system->DrawList(-20, 100, 0xFFFFFFFFu).size(), 1u);
+
+  // A manager that goes away takes its picture with it.
+  auto orphan = std::make_unique<TXParticleManager>(nullptr, [&](std::string_view) { return current; });
+  std::unique_ptr<TXParticleSystem> outliving = orphan->CreateSystem(10);
+  orphan.reset();
+  EXPECT_EQ(outliving->Image(), nullptr);
+}
+
 }  // namespace
 }  // namespace lu
