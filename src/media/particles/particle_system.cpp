@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/game_path.h"
 #include "base/log.h"
 #include "base/random.h"
 #include "base/rounding.h"
@@ -55,16 +56,22 @@ int frameIndex(float frame) {
 
 TXParticleSystem::TXParticleSystem(int capacity) : capacity_(std::max(0, capacity)) {}
 
-bool TXParticleSystem::LoadFromFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+bool TXParticleSystem::LoadFromFile(std::string_view gamePath, const std::filesystem::path& base) {
+  const std::string name(gamePath);
+  const std::optional<std::filesystem::path> path = resolveGamePath(gamePath, base);
+  if (!path || !std::filesystem::is_regular_file(*path)) {
+    logWarning(strFormat("effect '%s': no such file", name.c_str()));
+    return false;
+  }
+  std::ifstream in(*path, std::ios::binary);
   if (!in) {
-    logWarning(strFormat("effect '%s': cannot open the file", path.string().c_str()));
+    logWarning(strFormat("effect '%s': cannot open the file", name.c_str()));
     return false;
   }
   std::string data(kParticleParamsSize, '\0');
   in.read(data.data(), static_cast<std::streamsize>(data.size()));
   data.resize(static_cast<size_t>(in.gcount()));
-  LoadFromData(data, path.string());
+  LoadFromData(data, name);
   return true;
 }
 

@@ -70,9 +70,10 @@ class TXParticleSystem : public TXObject {
   // An all-zero record, one emission point at (0, 0), not emitting.
   explicit TXParticleSystem(int capacity = kEffectCapacity);
 
-  // Reads the record from an effect file (a game path, resolved loosely) or from data in memory; fewer than
-  // 136 bytes is not an error. False, with a log line, when the file cannot be read (the record stays).
-  bool LoadFromFile(const std::filesystem::path& path);
+  // Reads the record from an effect file named by a game path ('\' or '/', any letter case), relative to
+  // `base` (the working directory when empty), or from data in memory; fewer than 136 bytes is not an
+  // error. False, with a log line, when the file is missing or cannot be read (the record stays).
+  bool LoadFromFile(std::string_view gamePath, const std::filesystem::path& base = {});
   void LoadFromData(std::string_view data, std::string_view origin);
   const ParticleParams& Params() const { return params_; }
   void SetParams(const ParticleParams& params) { params_ = params; }

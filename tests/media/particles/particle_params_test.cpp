@@ -131,7 +131,7 @@ TEST(ParticleRecord, DamagedEffectFileLogsAndTheSystemStillRuns) {
   }
   LogCapture log;
   TXParticleSystem system(100);
-  ASSERT_TRUE(system.LoadFromFile(file));
+  ASSERT_TRUE(system.LoadFromFile("damaged.eff", folder));
   EXPECT_TRUE(log.contains("damaged.eff")) << log.text();
   system.Start();
   for (int i = 0; i < 60; ++i) system.Update(1.0f / 30);
@@ -141,8 +141,29 @@ TEST(ParticleRecord, DamagedEffectFileLogsAndTheSystemStillRuns) {
   }
 
   TXParticleSystem missing;
-  EXPECT_FALSE(missing.LoadFromFile(folder / "no such effect.eff"));
+  EXPECT_FALSE(missing.LoadFromFile("no such effect.eff", folder));
   EXPECT_TRUE(log.contains("no such effect.eff"));
+}
+
+// Effect files are named the Windows way: a '\\' between folders and any letter case.
+TEST(ParticleRecord, EffectFileIsFoundThroughTheGamePathResolver) {
+  const std::filesystem::path folder = std::filesystem::path(LU_BINARY_DIR) / "test_particles_paths";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "FX");
+  ParticleParams params;
+  params.emissionRate = 42;
+  params.systemLife = 1.5f;
+  std::ofstream(folder / "FX" / "Fire.EFF", std::ios::binary) << writeParticleParams(params);
+
+  TXParticleSystem system;
+  ASSERT_TRUE(system.LoadFromFile("fx\\fire.eff", folder));
+  EXPECT_EQ(system.Params().emissionRate, 42);
+  EXPECT_EQ(system.Params().systemLife, 1.5f);
+
+  LogCapture log;
+  TXParticleSystem missing;
+  EXPECT_FALSE(missing.LoadFromFile("fx\\smoke.eff", folder));
+  EXPECT_TRUE(log.contains("fx\\smoke.eff")) << log.text();
 }
 
 }  // namespace
