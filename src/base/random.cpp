@@ -6,8 +6,13 @@
 namespace lu {
 
 void GameRandom::seedFromClock() {
-  const auto now = std::chrono::steady_clock::now().time_since_epoch();
-  seed_ = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  // Wall-clock time tells runs apart; the steady clock's nanoseconds tell apart seedings close together.
+  const auto wall = std::chrono::system_clock::now().time_since_epoch();
+  const auto steady = std::chrono::steady_clock::now().time_since_epoch();
+  const auto mixed =
+      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(wall).count()) ^
+      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(steady).count());
+  seed_ = static_cast<uint32_t>(mixed ^ (mixed >> 32));
 }
 
 int32_t GameRandom::nextBelow(int32_t n) {
@@ -17,6 +22,16 @@ int32_t GameRandom::nextBelow(int32_t n) {
 }
 
 double GameRandom::nextUnit() { return static_cast<double>(step()) * (1.0 / 4294967296.0); }
+
+uint32_t seedAtStartup(std::optional<uint64_t> fixedSeed) {
+  GameRandom& random = gameRandom();
+  if (fixedSeed) {
+    random.seed(static_cast<uint32_t>(*fixedSeed ^ (*fixedSeed >> 32)));
+  } else {
+    random.seedFromClock();
+  }
+  return random.currentSeed();
+}
 
 GameRandom& gameRandom() {
   static GameRandom instance;

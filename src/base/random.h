@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace lu {
 
@@ -28,5 +29,11 @@ class GameRandom {
 
 // The shared instance.
 GameRandom& gameRandom();
+
+// Called once at start-up, before anything draws a random number: seeds the shared generator with the
+// given seed when one is asked for (so a run repeats exactly), otherwise from the clock. A seed wider than
+// 32 bits is folded into 32 (its two halves combined); one that fits is used as it is. Returns the seed used,
+// for the log.
+uint32_t seedAtStartup(std::optional<uint64_t> fixedSeed);
 
 }  // namespace lu

@@ -1,7 +1,8 @@
 // Listed properties of element classes: the type letters of the game file, the value type that scripts and
 // tools exchange with elements, and one row per property with its accessor pair. Each element class declares
 // its rows once, in list order (see *_rows in the class files); the game-file reader, the script binding and
-// the saved-state writer all walk those same rows. Relies on nothing but the standard library.
+// the saved-state writer all walk those same rows. Relies on nothing but the standard library and the
+// base rounding rule.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+
+#include "base/rounding.h"
 
 namespace lu {
 
@@ -49,9 +52,6 @@ using PropertyValue = std::variant<int64_t, double, std::string>;
 int64_t valueToInteger(const PropertyValue& value);
 double valueToFloat(const PropertyValue& value);
 std::string valueToString(const PropertyValue& value);
-
-// Rounds to the nearest integer, halves to even; NaN gives 0 and values beyond the int32 range saturate.
-int32_t roundHalfEven(double value);
 
 using PropertyGetter = PropertyValue (*)(const TLUElement&);
 using PropertySetter = void (*)(TLUElement&, const PropertyValue&);

@@ -314,16 +314,52 @@ TEST_F(GamedbTraversal, HitTestAsksLaterChildrenFirst) {
   EXPECT_EQ(calls, (std::vector<std::string>{"C at (12,25)", "B at (12,25)", "A at (12,25)", "D at (2,5)"}));
 }
 
-TEST_F(GamedbTraversal, HitTestHonoursTheMouseFlags) {
-  b->rX = 50;
-  b->rY = 50;
-  EXPECT_EQ(screen->ElementAt(0, 152, 102, 0, 0), nullptr);  // invisible B without MousedNotVis
-  b->MousedNotVis = true;
-  EXPECT_EQ(screen->ElementAt(0, 152, 102, 0, 0), b);
-  screen->MousedNotVis = false;
-  screen->Vis = false;
-  EXPECT_EQ(screen->ElementAt(0, 152, 102, 0, 0), nullptr);
-  EXPECT_EQ(screen->ElementAt(1, 152, 102, 0, 0), nullptr);
+// A leaf that hits itself whenever the point lies in its 10 by 10 box, with no rule of its own about the
+// mouse flags: whether it is reached at all is up to the real code of the elements above it.
+class HitLeaf : public TLUElement {
+ public:
+  using TLUElement::TLUElement;
+  TLUElement* ElementAt(int32_t, int32_t x, int32_t y, uint8_t, int32_t) override {
+    return x >= X() && x < X() + 10 && y >= Y() && y < Y() + 10 ? this : nullptr;
+  }
+};
+
+struct MouseFlagCase {
+  bool vis;
+  bool mousedVis;
+  bool mousedNotVis;
+  bool reached;  // the leaf under the element is found
+};
+
+TEST(GamedbElementTree, HitTestHonoursTheMouseFlags) {
+  const MouseFlagCase cases[] = {
+      {true, true, false, true},   {true, true, true, true},     {true, false, true, false},
+      {true, false, false, false}, {false, false, true, true},   {false, true, true, true},
+      {false, true, false, false}, {false, false, false, false},
+  };
+  for (const MouseFlagCase& c : cases) {
+    TLUDB root;
+    auto* screen = new TLUScreen(&root);
+    screen->rX = 100;
+    screen->rY = 50;
+    auto* holder = new TLUImage(screen);  // the real element code decides whether its subtree takes part
+    holder->rX = 20;
+    holder->rY = 30;
+    auto* leaf = new HitLeaf(holder);
+    holder->Vis = c.vis;
+    holder->MousedVis = c.mousedVis;
+    holder->MousedNotVis = c.mousedNotVis;
+    EXPECT_EQ(screen->ElementAt(0, 125, 85, 0, 0), c.reached ? leaf : nullptr)
+        << "Vis " << c.vis << " MousedVis " << c.mousedVis << " MousedNotVis " << c.mousedNotVis;
+    // The flags of an element above count the same way.
+    holder->Vis = true;
+    holder->MousedVis = true;
+    screen->Vis = c.vis;
+    screen->MousedVis = c.mousedVis;
+    screen->MousedNotVis = c.mousedNotVis;
+    EXPECT_EQ(screen->ElementAt(0, 125, 85, 0, 0), c.reached ? leaf : nullptr) << "on the screen";
+    EXPECT_EQ(screen->ElementAt(1, 125, 85, 0, 0), nullptr);  // outside every layer of the subtree
+  }
   TLUElement plain(nullptr);
   EXPECT_EQ(plain.ElementAt(0, 0, 0, 0, 0), nullptr);  // the base element is never its own hit
 }

@@ -264,7 +264,14 @@ TEST(GamedbElementValues, AnimationKeysRebuildTheirAnimation) {
   key->setProperty("Count", int64_t{4});
   anim->setProperty("Morph", int64_t{1});
   EXPECT_EQ(anim->rebuilds, before + 2);
-  EXPECT_EQ(key->GetSizeX(), anim->GetSizeX());
+  // A key has no size of its own: it reports its animation's, and none without an animation.
+  anim->setProperty("SizeX", int64_t{120});
+  anim->setProperty("SizeY", int64_t{45});
+  EXPECT_EQ(key->GetSizeX(), 120);
+  EXPECT_EQ(key->GetSizeY(), 45);
+  TLUAnKey orphan(nullptr);
+  EXPECT_EQ(orphan.GetSizeX(), 0);
+  EXPECT_EQ(orphan.GetSizeY(), 0);
 }
 
 }  // namespace

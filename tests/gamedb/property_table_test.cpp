@@ -2,6 +2,8 @@
 // kinds and order; the class registry's order, short names and parent-child pairs; lookup by name.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,18 +140,51 @@ TEST(GamedbPropertyTable, LookupByNameIgnoresCase) {
 
 TEST(GamedbPropertyTable, ScriptAndMediaRowsAreRecognisedByName) {
   std::vector<std::string> media;
-  size_t scripts = 0;
+  std::set<std::string> scripts;
   for (const ElementClass& cls : registeredClasses()) {
     for (const PropertyDef& row : *cls.properties) {
-      if (row.isMediaReference()) media.push_back(std::string(cls.shortName) + "." + row.name);
+      const std::string name = row.name;
+      if (row.isMediaReference()) media.push_back(std::string(cls.shortName) + "." + name);
+      // A script row is exactly one whose name begins with "ex"; all are strings.
+      EXPECT_EQ(row.isScript(), name.rfind("ex", 0) == 0) << cls.shortName << "." << name;
       if (row.isScript()) {
-        ++scripts;
+        scripts.insert(std::string(cls.shortName) + "." + name);
         EXPECT_EQ(row.type, PropertyType::String) << row.name;
       }
     }
   }
   EXPECT_EQ(media, (std::vector<std::string>{"Screen.ImBack", "Image.imImage", "Anim.ImBack", "Text.Font"}));
-  EXPECT_GT(scripts, 0u);
+  // Each class's script rows, from the game-file layout of every class (not from the tables under test).
+  const std::map<std::string, std::vector<std::string>> expected = {
+      {"DB",
+       {"exVarRS", "exInit", "exAfterLoad", "exMouseDown", "exMouseUp", "exUpdate", "exProcess",
+        "exLoadImProcess", "exKeyDown", "exExit", "exMouseMove", "exCheat", "exSetScreen"}},
+      {"Screen", {"exInit", "exAfterLoad", "exUpdate", "exProcess", "exVarRS", "exShow", "exRender"}},
+      {"Image",
+       {"exVarRS", "exInit", "exAfterLoad", "exMouseIn", "exMouseOut", "exMouseMove", "exMouseDown",
+        "exMouseUp", "exUpdate", "exProcess"}},
+      {"ExScreen",
+       {"exVarRS", "exInit", "exAfterLoad", "exMouseIn", "exMouseOut", "exMouseMove", "exMouseDown",
+        "exMouseUp", "exUpdate", "exProcess", "exShow"}},
+      {"Anim", {"exStop", "exStart", "exAnim", "exInit", "exUpdate", "exVarRS", "exProcess"}},
+      {"ExAnim", {"exVarRS"}},
+      {"Effect", {"exInit", "exAfterLoad", "exUpdate", "exProcess", "exVarRS", "exStart"}},
+      {"ImList",
+       {"exInit", "exAfterLoad", "exUpdate", "exProcess", "exVarRS", "exMouseIn", "exMouseOut",
+        "exMouseDown"}},
+      {"Shape",
+       {"exVarRS", "exInit", "exAfterLoad", "exMouseIn", "exMouseOut", "exMouseMove", "exMouseDown",
+        "exMouseUp", "exUpdate", "exProcess"}},
+      {"Text",
+       {"exVarRS", "exInit", "exAfterLoad", "exMouseIn", "exMouseOut", "exMouseMove", "exMouseDown",
+        "exMouseUp", "exUpdate", "exProcess"}},
+  };
+  std::set<std::string> expectedScripts;
+  for (const auto& [cls, names] : expected) {
+    for (const std::string& name : names) expectedScripts.insert(cls + "." + name);
+  }
+  EXPECT_EQ(expectedScripts.size(), 83u);  // 13 + 7 + 10 + 11 + 7 + 1 + 6 + 8 + 10 + 10
+  EXPECT_EQ(scripts, expectedScripts);
 }
 
 TEST(GamedbClassRegistry, ShortNamesAndLookup) {

@@ -285,11 +285,8 @@ std::optional<std::string> ResourceArchive::readAt(int index) const {
                          entry.offset));
     return std::nullopt;
   }
-  if (entry.enciphered()) {
-    logWarning(
-        strFormat("Resource archive \"%s\": record \"%s\" is enciphered and no key is set", name, record));
-    return std::nullopt;
-  }
+  // A record flagged enciphered is deciphered only with a key; the player never has one, so such a record is
+  // simply decompressed like any other (the games ship their fonts and pictures that way).
   if (entry.unpackedSize > kArchiveMaxUnpackedSize ||
       entry.unpackedSize > uint64_t{entry.storedSize} * kMaxInflateRatio + kInflateSlack) {
     logWarning(

@@ -77,7 +77,8 @@ class ResourceArchive {
   int find(std::string_view name) const;
 
   // The unpacked bytes of the first record named `name` (case-insensitive); nullopt, with a log line, when
-  // the name is missing or the data is damaged, enciphered or does not unpack to exactly its unpacked size.
+  // the name is missing or the data is damaged or does not unpack to exactly its unpacked size. A record
+  // flagged enciphered is read like any other: no key is ever set, so nothing is deciphered.
   std::optional<std::string> read(std::string_view name) const;
   // The same for record i (so that records sharing a name can each be read).
   std::optional<std::string> readAt(int index) const;

@@ -5,6 +5,7 @@
 
 #include "base/game_path.h"
 #include "base/log.h"
+#include "base/rounding.h"
 #include "base/text_encoding.h"
 
 namespace lu {
@@ -153,7 +154,7 @@ void SoundStore::UpdateMusic() {
       record.step = 0.0;
       if (record.current == 0.0) device_.stop(record.stream);
     }
-    setVolume(record.stream, static_cast<int>(std::lround(musicVolume_ * record.current)));
+    setVolume(record.stream, roundHalfEven(musicVolume_ * record.current));
   }
 }
 
@@ -161,7 +162,7 @@ void SoundStore::ApplyMusicVolume(int volume) {
   musicVolume_ = volume;
   for (const MusicRecord& record : music_) {
     if (record.stream != 0 && device_.isPlaying(record.stream)) {
-      setVolume(record.stream, static_cast<int>(std::lround(volume * record.current)));
+      setVolume(record.stream, roundHalfEven(volume * record.current));
       return;
     }
   }

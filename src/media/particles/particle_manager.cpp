@@ -10,15 +10,17 @@ TXParticleManager::TXParticleManager(Canvas2D* canvas, ParticleImageSource sourc
   ReloadImage();
 }
 
+TXParticleManager::~TXParticleManager() { slot_->image = nullptr; }
+
 void TXParticleManager::ReloadImage() {
-  image_ = source_ ? source_(kImageName) : nullptr;
-  if (image_ == nullptr)
+  slot_->image = source_ ? source_(kImageName) : nullptr;
+  if (slot_->image == nullptr)
     logWarning("particles: the particle image \"particles.bmp\" is missing; effects draw nothing");
 }
 
 std::unique_ptr<TXParticleSystem> TXParticleManager::CreateSystem(int capacity) const {
   auto system = std::make_unique<TXParticleSystem>(capacity);
-  system->SetImage(image_);
+  system->SetImageSlot(slot_);
   return system;
 }
 

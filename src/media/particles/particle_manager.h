@@ -20,19 +20,24 @@ class TXParticleManager {
 
   // `canvas` is not owned and may be null (nothing is drawn then).
   TXParticleManager(Canvas2D* canvas, ParticleImageSource source);
+  // Systems that outlive the manager draw nothing from then on.
+  ~TXParticleManager();
+  TXParticleManager(const TXParticleManager&) = delete;
+  TXParticleManager& operator=(const TXParticleManager&) = delete;
 
   // Fetches "particles.bmp" again: at creation, after every screen switch and after the device is reset.
+  // Every system made by this manager draws with the new picture from then on.
   void ReloadImage();
-  TextureImage* Image() const { return image_; }
+  TextureImage* Image() const { return slot_->image; }
   Canvas2D* Canvas() const { return canvas_; }
 
-  // A new system sized for an effect element, drawing with the shared image.
+  // A new system sized for an effect element, drawing with the shared image (the current one at each draw).
   std::unique_ptr<TXParticleSystem> CreateSystem(int capacity = TXParticleSystem::kEffectCapacity) const;
 
  private:
   Canvas2D* canvas_;
   ParticleImageSource source_;
-  TextureImage* image_ = nullptr;
+  std::shared_ptr<ParticleImageSlot> slot_ = std::make_shared<ParticleImageSlot>();
 };
 
 }  // namespace lu

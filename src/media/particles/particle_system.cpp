@@ -6,8 +6,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/game_path.h"
 #include "base/log.h"
 #include "base/random.h"
+#include "base/rounding.h"
 #include "media/render/canvas2d.h"
 #include "media/render/render_types.h"
 #include "media/render/texture_image.h"
@@ -38,7 +40,7 @@ void clampColor(float (&color)[4]) {
 uint32_t packColor(const float (&color)[4]) {
   uint32_t packed = 0;
   for (int i = 0; i < 4; ++i) {
-    const auto byte = static_cast<uint32_t>(std::lround(std::clamp(color[i], 0.0f, 255.0f)));
+    const auto byte = static_cast<uint32_t>(roundHalfEven(std::clamp(color[i], 0.0f, 255.0f)));
     packed |= byte << (8 * i);
   }
   return packed;
@@ -54,16 +56,22 @@ int frameIndex(float frame) {
 
 TXParticleSystem::TXParticleSystem(int capacity) : capacity_(std::max(0, capacity)) {}
 
-bool TXParticleSystem::LoadFromFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+bool TXParticleSystem::LoadFromFile(std::string_view gamePath, const std::filesystem::path& base) {
+  const std::string name(gamePath);
+  const std::optional<std::filesystem::path> path = resolveGamePath(gamePath, base);
+  if (!path || !std::filesystem::is_regular_file(*path)) {
+    logWarning(strFormat("effect '%s': no such file", name.c_str()));
+    return false;
+  }
+  std::ifstream in(*path, std::ios::binary);
   if (!in) {
-    logWarning(strFormat("effect '%s': cannot open the file", path.string().c_str()));
+    logWarning(strFormat("effect '%s': cannot open the file", name.c_str()));
     return false;
   }
   std::string data(kParticleParamsSize, '\0');
   in.read(data.data(), static_cast<std::streamsize>(data.size()));
   data.resize(static_cast<size_t>(in.gcount()));
-  LoadFromData(data, path.string());
+  LoadFromData(data, name);
   return true;
 }
 
@@ -217,9 +225,10 @@ void TXParticleSystem::Update(float dt) {
 
 template <typename Sink>
 void TXParticleSystem::forEachDraw(float x0, float y0, uint32_t colorMask, Sink&& sink) const {
-  if (image_ == nullptr) return;
-  const auto patternWidth = static_cast<float>(image_->patternWidth());
-  const auto patternHeight = static_cast<float>(image_->patternHeight());
+  const TextureImage* image = Image();
+  if (image == nullptr) return;
+  const auto patternWidth = static_cast<float>(image->patternWidth());
+  const auto patternHeight = static_cast<float>(image->patternHeight());
   const auto screenWidth = static_cast<float>(kBackBufferWidth);
   const auto screenHeight = static_cast<float>(kBackBufferHeight);
   auto drawOne = [&](const Particle& p) {
@@ -247,7 +256,7 @@ std::vector<ParticleDraw> TXParticleSystem::DrawList(float x0, float y0, uint32_
 
 void TXParticleSystem::Render(Canvas2D& canvas, float x0, float y0, uint32_t colorMask) const {
   forEachDraw(x0, y0, colorMask, [&](const ParticleDraw& d) {
-    canvas.DrawImageRotated(image_, d.x, d.y, d.angle, d.scale, d.frame, d.color, params_.drawFx);
+    canvas.DrawImageRotated(Image(), d.x, d.y, d.angle, d.scale, d.frame, d.color, params_.drawFx);
   });
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,13 @@ namespace lu {
 
 class Canvas2D;
 class TextureImage;
+
+// The particle image as its holder (the particle manager) has it now. Systems share the slot and read it at
+// every draw, so a picture reloaded after a screen switch or a device reset reaches the systems made before,
+// and none keeps drawing from a freed one.
+struct ParticleImageSlot {
+  TextureImage* image = nullptr;
+};
 
 struct ParticlePoint {
   float x = 0;
@@ -62,16 +70,21 @@ class TXParticleSystem : public TXObject {
   // An all-zero record, one emission point at (0, 0), not emitting.
   explicit TXParticleSystem(int capacity = kEffectCapacity);
 
-  // Reads the record from an effect file (a game path, resolved loosely) or from data in memory; fewer than
-  // 136 bytes is not an error. False, with a log line, when the file cannot be read (the record stays).
-  bool LoadFromFile(const std::filesystem::path& path);
+  // Reads the record from an effect file named by a game path ('\' or '/', any letter case), relative to
+  // `base` (the working directory when empty), or from data in memory; fewer than 136 bytes is not an
+  // error. False, with a log line, when the file is missing or cannot be read (the record stays).
+  bool LoadFromFile(std::string_view gamePath, const std::filesystem::path& base = {});
   void LoadFromData(std::string_view data, std::string_view origin);
   const ParticleParams& Params() const { return params_; }
   void SetParams(const ParticleParams& params) { params_ = params; }
 
-  // The particle image (not owned); null draws nothing.
-  void SetImage(TextureImage* image) { image_ = image; }
-  TextureImage* Image() const { return image_; }
+  // A fixed particle image (not owned); null draws nothing.
+  void SetImage(TextureImage* image) {
+    imageSlot_ = std::make_shared<ParticleImageSlot>(ParticleImageSlot{image});
+  }
+  // Follows whatever image the slot's holder puts in it.
+  void SetImageSlot(std::shared_ptr<const ParticleImageSlot> slot) { imageSlot_ = std::move(slot); }
+  TextureImage* Image() const { return imageSlot_ ? imageSlot_->image : nullptr; }
 
   // Emission starts when there is an emission point and the record's system life is above 0.
   void Start();
@@ -107,7 +120,7 @@ class TXParticleSystem : public TXObject {
   void forEachDraw(float x0, float y0, uint32_t colorMask, Sink&& sink) const;
 
   ParticleParams params_;
-  TextureImage* image_ = nullptr;
+  std::shared_ptr<const ParticleImageSlot> imageSlot_;
   std::vector<Particle> particles_;
   int capacity_;
   std::vector<ParticlePoint> emissionPoints_{ParticlePoint{}};

@@ -230,7 +230,6 @@ TEST_F(ArchiveTest, DamagedRecordsLogAndFailToRead) {
        [](std::string& b, uint32_t r) { patchUint32(b, r + 2, 200u * 1024u * 1024u); }, true, "refused"},
       {"unpacked size above the absolute cap",
        [](std::string& b, uint32_t r) { patchUint32(b, r + 2, 0xFFFFFFFFu); }, true, "refused"},
-      {"enciphered", [](std::string& b, uint32_t r) { b[r + 34] = 1; }, true, "enciphered"},
       {"stored data not zlib", [](std::string& b, uint32_t r) { b[r + 44] = 0x12; }, true, "damaged"},
       {"table offset outside the file", [](std::string& b, uint32_t) { patchUint32(b, 8, 0x40000000u); },
        false, "outside the file"},
@@ -268,6 +267,30 @@ TEST_F(ArchiveTest, DamagedRecordsLogAndFailToRead) {
   }
 }
 
+// No key is ever set, so a record flagged enciphered is not deciphered: its data is decompressed as stored.
+TEST_F(ArchiveTest, RecordFlaggedEncipheredIsReadWithoutAKey) {
+  ArchiveWriter writer;
+  writer.addRecord("plain", 0, "plain data");
+  writer.addRecord("FONTS\\MAIN", 3, std::string(500, 'f') + "end");
+  std::string bytes = writer.build();
+  const uint32_t flagged = static_cast<uint8_t>(bytes[bytes.size() - 4]) |
+                           (static_cast<uint32_t>(static_cast<uint8_t>(bytes[bytes.size() - 3])) << 8);
+  bytes[flagged + 34] = 0x01;  // security flags: enciphered
+  bytes[flagged + 35] = 0x7F;  // the high byte does not count
+  patchUint32(bytes, flagged + 36, 0xDEADBEEFu);
+  patchUint32(bytes, flagged + 40, 0x01234567u);
+  LogCapture log;
+  ASSERT_TRUE(openBytes(bytes));
+  const ArchiveEntry& entry = archive_.entries()[1];
+  EXPECT_TRUE(entry.enciphered());
+  EXPECT_EQ(entry.securityFlags, 0x7F01);
+  EXPECT_EQ(entry.cipherValues[0], 0xDEADBEEFu);
+  EXPECT_EQ(entry.cipherValues[1], 0x01234567u);
+  EXPECT_EQ(archive_.read("fonts\\main"), std::string(500, 'f') + "end");
+  EXPECT_EQ(archive_.read("plain"), "plain data");
+  EXPECT_EQ(log.text(), "");
+}
+
 TEST_F(ArchiveTest, TruncatedAtEveryOffsetNeverOpensAndNeverCrashes) {
   ArchiveWriter writer;
   writer.addRecord("first", 0, "first record data");
@@ -288,30 +311,62 @@ TEST_F(ArchiveTest, EveryCorruptedByteEitherReadsCorrectlyOrFails) {
   writer.addRecord("first", 0, "first record data");
   writer.addRecord("second", 3, std::string(100, 's'));
   const std::string full = writer.build();
+  const std::string contents[2] = {"first record data", std::string(100, 's')};
+  ASSERT_TRUE(openBytes(full));
+  const std::vector<ArchiveEntry> entries = archive_.entries();
+  ASSERT_EQ(entries.size(), 2u);
+
+  // What a corrupted byte must do, by where it lies. Bytes the player never interprets (the magic; each
+  // record's time stamp, unused bytes, security flags and cipher values) change nothing. A byte of a
+  // record's unpacked size, or of the zlib stream's header or its Adler-32 trailer, makes exactly that
+  // record fail and leaves the other readable. Anything else may go either way but never gives wrong data.
+  enum class Expect { Unchanged, OnlyThatRecordFails, Either };
+  auto expectationAt = [&](size_t offset, size_t& record) {
+    if (offset < 4) return Expect::Unchanged;
+    for (record = 0; record < entries.size(); ++record) {
+      const size_t start = entries[record].offset;
+      const size_t data = start + kArchiveRecordHeaderSize;
+      const size_t end = data + entries[record].storedSize;
+      if (offset >= start + 10 && offset < data) return Expect::Unchanged;
+      if (offset >= start + 2 && offset < start + 6) return Expect::OnlyThatRecordFails;
+      if ((offset >= data && offset < data + 2) || (offset >= end - 4 && offset < end))
+        return Expect::OnlyThatRecordFails;
+    }
+    return Expect::Either;
+  };
+
   LogCapture log;
-  int failures = 0;
+  int checkedExactly = 0;
   for (size_t offset = 0; offset < full.size(); ++offset) {
     for (const unsigned char value : std::initializer_list<unsigned char>{0x00, 0x80, 0xFF}) {
       std::string bytes = full;
       if (static_cast<unsigned char>(bytes[offset]) == value) continue;
       bytes[offset] = static_cast<char>(value);
+      size_t damaged = 0;
+      const Expect expect = expectationAt(offset, damaged);
+      const std::string where = "offset " + std::to_string(offset) + " value " + std::to_string(value);
       if (!openBytes(bytes)) {
-        ++failures;
+        EXPECT_EQ(expect, Expect::Either) << where;
         continue;
       }
       for (int i = 0; i < archive_.count(); ++i) {
-        std::optional<std::string> data = archive_.readAt(i);
-        if (!data) {
-          ++failures;
-          continue;
+        const std::optional<std::string> data = archive_.readAt(i);
+        const auto index = static_cast<size_t>(i);
+        if (expect == Expect::Unchanged || (expect == Expect::OnlyThatRecordFails && index != damaged)) {
+          EXPECT_EQ(data.value_or("<failed>"), contents[index]) << where;
+        } else if (expect == Expect::OnlyThatRecordFails) {
+          EXPECT_FALSE(data.has_value()) << where;
+        } else if (data) {
+          // A damaged name or offset may still find one of the two real contents.
+          EXPECT_TRUE(*data == contents[0] || *data == contents[1]) << where;
         }
-        // A read that succeeds returns one of the two real contents (a damaged name may still find data).
-        EXPECT_TRUE(*data == "first record data" || *data == std::string(100, 's'))
-            << "offset " << offset << " value " << int(value);
       }
+      checkedExactly += expect == Expect::Either ? 0 : 1;
     }
   }
-  EXPECT_GT(failures, 0);
+  // The magic (4 bytes), 2 x 34 uninterpreted header bytes, 2 x 4 size bytes and 2 x 6 zlib bytes, each
+  // corrupted to the three values except the one it already holds.
+  EXPECT_GE(checkedExactly, (4 + 68 + 8 + 12) * 2);
 }
 
 }  // namespace

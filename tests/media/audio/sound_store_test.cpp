@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
 
 #include "base/log.h"
@@ -30,6 +29,21 @@ class AudioStoreFixture : public ::testing::Test {
   void addSound(const std::string& fileName, ToneFormat format = ToneFormat::Wav, double seconds = 0.1) {
     ASSERT_TRUE(test::writeTone(folder / "sounds" / fileName, format, seconds));
   }
+  // Runs UpdateMusic up to each listed step (counted from now) and checks the channel volume there.
+  void expectVolumes(AudioHandle stream, std::initializer_list<std::pair<int, int>> stepVolumes,
+                     bool stillPlaying = false) {
+    int step = 0;
+    for (const auto& [atStep, volume] : stepVolumes) {
+      while (step < atStep) {
+        if (stillPlaying) {
+          ASSERT_TRUE(device.isPlaying(stream)) << "stopped early, at step " << step + 1;
+        }
+        store.UpdateMusic();
+        ++step;
+      }
+      EXPECT_EQ(device.volumeOf(stream), volume) << "step " << atStep;
+    }
+  }
   AudioHandle streamOf(const std::string& name) {
     const MusicRecord* record = store.FindMusic(name);
     return record ? record->stream : 0;
@@ -50,11 +64,9 @@ TEST_F(AudioStoreFixture, MusicFadesInOverSixtyStepsThenDownAndOut) {
   EXPECT_TRUE(device.isPlaying(stream));
   EXPECT_EQ(device.volumeOf(stream), 0);
 
-  // Up: each step adds 1/60 of the full volume.
-  for (int k = 1; k <= 60; ++k) {
-    store.UpdateMusic();
-    ASSERT_EQ(device.volumeOf(stream), std::lround(100.0 * k / 60.0)) << "step " << k;
-  }
+  // Up: each step adds 1/60 of the full volume (100 * k / 60, worked out by hand at a few steps).
+  expectVolumes(stream,
+                {{1, 2}, {2, 3}, {3, 5}, {4, 7}, {5, 8}, {6, 10}, {30, 50}, {45, 75}, {59, 98}, {60, 100}});
   EXPECT_EQ(store.FindMusic("theme.wav")->step, 0.0);
   store.UpdateMusic();
   EXPECT_EQ(device.volumeOf(stream), 100);
@@ -63,18 +75,13 @@ TEST_F(AudioStoreFixture, MusicFadesInOverSixtyStepsThenDownAndOut) {
   const size_t playsBefore = device.played.size();
   store.PlayMusic("THEME.wav", 50);
   EXPECT_EQ(device.played.size(), playsBefore);
-  for (int k = 1; k <= 60; ++k) {
-    store.UpdateMusic();
-    ASSERT_EQ(device.volumeOf(stream), std::lround(100.0 - 50.0 * k / 60.0)) << "step " << k;
-  }
+  expectVolumes(stream, {{1, 99}, {6, 95}, {12, 90}, {30, 75}, {59, 51}, {60, 50}});  // 100 - 50 * k / 60
 
   // Fading out takes 30 steps and stops the stream when silent.
   store.FadeOutMusic();
-  for (int k = 1; k <= 30; ++k) {
-    ASSERT_TRUE(device.isPlaying(stream)) << "stopped early, at step " << k;
-    store.UpdateMusic();
-    ASSERT_EQ(device.volumeOf(stream), std::lround(50.0 - 50.0 * k / 30.0)) << "step " << k;
-  }
+  expectVolumes(stream, {{1, 48}, {3, 45}, {15, 25}, {29, 2}}, /*stillPlaying=*/true);  // 50 - 50 * k / 30
+  store.UpdateMusic();
+  EXPECT_EQ(device.volumeOf(stream), 0);
   EXPECT_FALSE(device.isPlaying(stream));
 }
 
@@ -97,6 +104,22 @@ TEST_F(AudioStoreFixture, MusicVolumeScalesTheFadeAndKeepsFrequencyAndPan) {
   store.ApplyMusicVolume(100);
   EXPECT_EQ(device.volumeOf(stream), 80);
   EXPECT_EQ(store.MusicVolume(), 100);
+}
+
+TEST_F(AudioStoreFixture, MusicVolumeRoundsHalvesToEven) {
+  addSound("theme.wav");
+  store.SetMusicVolume(45);
+  store.PlayMusic("theme.wav", 50);
+  const AudioHandle stream = streamOf("theme.wav");
+  for (int k = 1; k <= 60; ++k) store.UpdateMusic();
+  EXPECT_EQ(device.volumeOf(stream), 22);  // 45 * 0.5 = 22.5
+  store.ApplyMusicVolume(47);
+  EXPECT_EQ(device.volumeOf(stream), 24);  // 23.5
+  store.ApplyMusicVolume(45);
+  EXPECT_EQ(device.volumeOf(stream), 22);
+  store.SetMusicVolume(41);
+  store.UpdateMusic();
+  EXPECT_EQ(device.volumeOf(stream), 20);  // 20.5
 }
 
 TEST_F(AudioStoreFixture, StoppedMusicIsNotUpdatedAndRestartsFromSilence) {

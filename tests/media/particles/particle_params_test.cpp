@@ -72,6 +72,43 @@ TEST(ParticleRecord, IntegerColourAndFlagFieldsRoundTrip) {
   EXPECT_TRUE(back.newestFirst);
 }
 
+// A record assembled byte by byte, not by the writer under test: each integer, colour and flag field is
+// read from its own offset, little-endian, and the flags' padding bytes do not count.
+TEST(ParticleRecord, IntegerColourAndFlagFieldsSitAtTheirOffsets) {
+  std::string record(kParticleParamsSize, '\0');
+  auto put = [&](size_t offset, std::initializer_list<unsigned char> bytes) {
+    for (unsigned char b : bytes) record[offset++] = static_cast<char>(b);
+  };
+  put(0, {0x03, 0x00, 0x00, 0x00});    // first frame 3
+  put(4, {0xFE, 0xFF, 0xFF, 0xFF});    // last frame -2
+  put(8, {0xAA, 0xBB, 0xCC, 0xDD});    // unused by the player
+  put(12, {0x04, 0x05, 0x00, 0x00});   // draw effect 0x0504 = 1284
+  put(16, {0x2C, 0x01, 0x00, 0x00});   // rate 300
+  put(40, {0x01, 0x55, 0x55, 0x55});   // relative, then padding
+  put(108, {0x10, 0x20, 0x30, 0x40});  // birth colour: red 0x10, green 0x20, blue 0x30, alpha 0x40
+  put(112, {0x01, 0x02, 0x03, 0x04});
+  put(116, {0xF0, 0xE0, 0xD0, 0xC0});
+  put(132, {0x01, 0x77, 0x77, 0x77});  // newest first, then padding
+  const ParticleParams params = readParticleParams(record, "hand built");
+  EXPECT_EQ(params.firstFrame, 3);
+  EXPECT_EQ(params.lastFrame, -2);
+  EXPECT_EQ(params.drawFx, 1284u);
+  EXPECT_EQ(params.emissionRate, 300);
+  EXPECT_TRUE(params.relative);
+  EXPECT_EQ(params.colorBirth, 0x40302010u);
+  EXPECT_EQ(params.colorMiddle, 0x04030201u);
+  EXPECT_EQ(params.colorDeath, 0xC0D0E0F0u);
+  EXPECT_TRUE(params.newestFirst);
+  EXPECT_EQ(params.systemLife, 0.0f);
+
+  // Flags of 0 are off whatever the padding holds.
+  record[40] = 0;
+  record[132] = 0;
+  const ParticleParams off = readParticleParams(record, "hand built");
+  EXPECT_FALSE(off.relative);
+  EXPECT_FALSE(off.newestFirst);
+}
+
 TEST(ParticleRecord, ShortRecordIsZeroFilledAndReported) {
   ParticleParams full;
   full.firstFrame = 2;
@@ -131,7 +168,7 @@ TEST(ParticleRecord, DamagedEffectFileLogsAndTheSystemStillRuns) {
   }
   LogCapture log;
   TXParticleSystem system(100);
-  ASSERT_TRUE(system.LoadFromFile(file));
+  ASSERT_TRUE(system.LoadFromFile("damaged.eff", folder));
   EXPECT_TRUE(log.contains("damaged.eff")) << log.text();
   system.Start();
   for (int i = 0; i < 60; ++i) system.Update(1.0f / 30);
@@ -141,8 +178,29 @@ TEST(ParticleRecord, DamagedEffectFileLogsAndTheSystemStillRuns) {
   }
 
   TXParticleSystem missing;
-  EXPECT_FALSE(missing.LoadFromFile(folder / "no such effect.eff"));
+  EXPECT_FALSE(missing.LoadFromFile("no such effect.eff", folder));
   EXPECT_TRUE(log.contains("no such effect.eff"));
+}
+
+// Effect files are named the Windows way: a '\\' between folders and any letter case.
+TEST(ParticleRecord, EffectFileIsFoundThroughTheGamePathResolver) {
+  const std::filesystem::path folder = std::filesystem::path(LU_BINARY_DIR) / "test_particles_paths";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "FX");
+  ParticleParams params;
+  params.emissionRate = 42;
+  params.systemLife = 1.5f;
+  std::ofstream(folder / "FX" / "Fire.EFF", std::ios::binary) << writeParticleParams(params);
+
+  TXParticleSystem system;
+  ASSERT_TRUE(system.LoadFromFile("fx\\fire.eff", folder));
+  EXPECT_EQ(system.Params().emissionRate, 42);
+  EXPECT_EQ(system.Params().systemLife, 1.5f);
+
+  LogCapture log;
+  TXParticleSystem missing;
+  EXPECT_FALSE(missing.LoadFromFile("fx\\smoke.eff", folder));
+  EXPECT_TRUE(log.contains("fx\\smoke.eff")) << log.text();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -131,6 +132,24 @@ TEST_F(ParticleSystemFixture, AlphaPushedPastTheTopEndsAt254AndColoursAt255) {
   EXPECT_GT(redClamped, 0);
 }
 
+TEST_F(ParticleSystemFixture, DrawnColourRoundsHalvesToEven) {
+  ParticleParams params = test::stillParticles(30, 1.0f, 2.0f);  // middle at 1 second
+  params.colorBirth = 0x6400030Au;                               // red 10, green 3, blue 0, alpha 100
+  params.colorMiddle = 0x6500040Bu;  // each of red, green and alpha one higher at the middle
+  params.colorDeath = params.colorMiddle;
+  TXParticleSystem system;
+  system.SetParams(params);
+  system.SetImage(image.get());
+  system.MoveTo(500, 300, false);
+  system.Start();
+  system.Update(kStep);  // emits one, one unit per second on the way to the middle
+  system.Stop();
+  system.Update(0.5f);  // red 10.5, green 3.5, alpha 100.5
+  const std::vector<ParticleDraw> draws = system.DrawList(0, 0, 0xFFFFFFFFu);
+  ASSERT_EQ(draws.size(), 1u);
+  EXPECT_EQ(draws[0].color, 0x6400040Au);  // 10, 4, 0, 100
+}
+
 TEST_F(ParticleSystemFixture, ColourFadesToTheMiddleThenToDeath) {
   ParticleParams params = test::stillParticles(30, 1.0f, 2.0f);
   params.colorBirth = 0xFF0000FFu;   // opaque red
@@ -186,6 +205,133 @@ TEST_F(ParticleSystemFixture, GravityAndRadialAccelerationBendThePath) {
   EXPECT_NEAR(p.x, 30.0f, 0.01f);
   // Semi-implicit steps: v grows by 1 each step and moves 1/30 of it: 30 * 31 / 2 / 30.
   EXPECT_NEAR(p.y, 15.5f, 0.01f);
+}
+
+// One still particle emitted at (10, 0) from a system at (0, 0): its offset is -10, so the centre of the
+// accelerations is (-10, 0) and the unit vector from it to the particle starts as (1, 0).
+class ParticleAccelerationTest : public ParticleSystemFixture {
+ protected:
+  const Particle& emitAndStep(float radial, float tangential, int steps) {
+    ParticleParams params = test::stillParticles(30, 1.0f, 10.0f);
+    params.radialMin = params.radialMax = radial;
+    params.tangentialMin = params.tangentialMax = tangential;
+    system.SetParams(params);
+    system.SetEmissionPoints({{10, 0}});
+    system.Start();
+    system.Update(kStep);
+    system.Stop();
+    for (int i = 0; i < steps; ++i) system.Update(0.1f);
+    return system.Particles()[0];
+  }
+  TXParticleSystem system;
+};
+
+TEST_F(ParticleAccelerationTest, RadialAccelerationPushesAlongTheLineFromTheCentre) {
+  const Particle& p = emitAndStep(3.0f, 0.0f, 2);
+  // Acceleration 3 * 10 along (1, 0): velocity 3 then 6; x 10 + 0.3 + 0.6.
+  EXPECT_NEAR(p.velocityX, 6.0f, 1e-4f);
+  EXPECT_NEAR(p.x, 10.9f, 1e-4f);
+  EXPECT_NEAR(p.y, 0.0f, 1e-6f);
+}
+
+TEST_F(ParticleAccelerationTest, TangentialAccelerationTurnsAQuarterAhead) {
+  const Particle& p = emitAndStep(0.0f, 2.0f, 2);
+  // Step 1: direction (1, 0), acceleration (0, 20): velocity (0, 2), position (10, 0.2).
+  // Step 2: from the centre (-10, 0) the particle lies along (20, 0.2) / 20.001 = (0.99995, 0.0099995);
+  // acceleration 20 * (-0.0099995, 0.99995) = (-0.19999, 19.999): velocity (-0.019999, 3.9999),
+  // position (10 - 0.0019999, 0.2 + 0.39999).
+  EXPECT_NEAR(p.velocityX, -0.019999f, 1e-4f);
+  EXPECT_NEAR(p.velocityY, 3.9999f, 1e-3f);
+  EXPECT_NEAR(p.x, 9.998f, 1e-4f);
+  EXPECT_NEAR(p.y, 0.59999f, 1e-4f);
+}
+
+// Size, spin and colour head for the middle values until the middle of the life, then for the death values
+// over the rest of it; the switch happens in the one update that crosses the middle.
+TEST_F(ParticleSystemFixture, SizeSpinAndColourSwitchTargetsAtTheMiddle) {
+  ParticleParams params = test::stillParticles(30, 1.0f, 2.0f);  // middle point 0.5: the middle at 1 second
+  params.sizeBirth = 1.0f;
+  params.sizeMiddle = 3.0f;
+  params.sizeDeath = 0.0f;
+  params.spinBirth = 0.0f;
+  params.spinMiddle = 1.0f;
+  params.spinDeath = 3.0f;
+  params.colorBirth = 0xFF000000u;   // red 0
+  params.colorMiddle = 0xFF000064u;  // red 100
+  params.colorDeath = 0xFF000028u;   // red 40
+  TXParticleSystem system;
+  system.SetParams(params);
+  system.Start();
+  system.Update(kStep);
+  system.Stop();
+  struct Expected {
+    float size, spin, red;
+  };
+  // By hand: size speed 2, then (0 - 3) / 1 from the middle; spin speed 1, then (3 - 1) / 1. The colour
+  // takes its new speed in the crossing update before it moves: at 0.5 it is 50, the speed becomes
+  // (40 - 50) / 1, so it moves to 45 and then 40.
+  const Expected atAge[] = {{2.0f, 0.5f, 50.0f}, {3.0f, 1.0f, 45.0f}, {1.5f, 2.0f, 40.0f}};
+  for (const Expected& e : atAge) {
+    system.Update(0.5f);
+    ASSERT_EQ(system.Particles().size(), 1u);
+    const Particle& p = system.Particles()[0];
+    EXPECT_FLOAT_EQ(p.size, e.size) << "age " << p.age;
+    EXPECT_FLOAT_EQ(p.spin, e.spin) << "age " << p.age;
+    EXPECT_FLOAT_EQ(p.color[0], e.red) << "age " << p.age;
+  }
+}
+
+// The variations spread each particle between the birth value and a point on the way to the middle value.
+TEST_F(ParticleSystemFixture, VariationsSpreadBirthValuesTowardsTheMiddle) {
+  ParticleParams params = test::stillParticles(30000, 1.0f, 10.0f);
+  params.sizeBirth = 2.0f;
+  params.sizeMiddle = 6.0f;
+  params.sizeVariation = 0.5f;  // size between 2 and 2 + 4 * 0.5 = 4
+  params.spinBirth = 1.0f;
+  params.spinMiddle = -1.0f;
+  params.spinVariation = 1.0f;       // spin between -1 and 1
+  params.colorBirth = 0x00646464u;   // 100 in red, green and blue, alpha 0
+  params.colorMiddle = 0xC8C8C8C8u;  // 200 in every byte
+  params.colorVariation = 0.5f;      // colour between 100 and 150
+  params.alphaVariation = 0.25f;     // alpha between 0 and 50, drawn apart from the colour
+  TXParticleSystem system;
+  system.SetParams(params);
+  system.Start();
+  system.Update(0.1f);
+  ASSERT_EQ(system.Particles().size(), 3000u);
+  float minSize = 99, maxSize = -99, minSpin = 99, maxSpin = -99, minRed = 999, maxRed = -1, maxAlpha = -1;
+  double sizeSum = 0;
+  int colourAndAlphaApart = 0;
+  for (const Particle& p : system.Particles()) {
+    minSize = std::min(minSize, p.size);
+    maxSize = std::max(maxSize, p.size);
+    minSpin = std::min(minSpin, p.spin);
+    maxSpin = std::max(maxSpin, p.spin);
+    minRed = std::min(minRed, p.color[0]);
+    maxRed = std::max(maxRed, p.color[0]);
+    maxAlpha = std::max(maxAlpha, p.color[3]);
+    sizeSum += p.size;
+    EXPECT_EQ(p.color[0], p.color[1]);  // one draw for the three colour components
+    EXPECT_GE(p.color[3], 0.0f);
+    // Equal draws would give alpha = (red - 100) * 200 / 100 * 0.25 / 0.5 = red - 100.
+    colourAndAlphaApart += std::fabs(p.color[3] - (p.color[0] - 100.0f)) > 1.0f ? 1 : 0;
+  }
+  EXPECT_GE(minSize, 2.0f);
+  EXPECT_LT(maxSize, 4.0f);
+  EXPECT_LT(minSize, 2.05f);
+  EXPECT_GT(maxSize, 3.95f);
+  EXPECT_NEAR(sizeSum / 3000.0, 3.0, 0.05);
+  EXPECT_GE(minSpin, -1.0f);
+  EXPECT_LT(minSpin, -0.95f);
+  EXPECT_LE(maxSpin, 1.0f);
+  EXPECT_GT(maxSpin, 0.95f);
+  EXPECT_GE(minRed, 100.0f);
+  EXPECT_LT(minRed, 102.0f);
+  EXPECT_LE(maxRed, 150.0f);
+  EXPECT_GT(maxRed, 148.0f);
+  EXPECT_LE(maxAlpha, 50.0f);
+  EXPECT_GT(maxAlpha, 48.0f);
+  EXPECT_GT(colourAndAlphaApart, 2000);
 }
 
 TEST_F(ParticleSystemFixture, CapacityLimitsTheParticles) {
@@ -350,6 +496,38 @@ TEST(ParticleManager, HoldsTheSharedImageAndLendsItToNewSystems) {
   manager.ReloadImage();
   EXPECT_EQ(manager.CreateSystem(10)->Image(), second.get());
   EXPECT_EQ(asked, (std::vector<std::string>{"particles.bmp", "particles.bmp"}));
+}
+
+// A system made before the picture is reloaded (screen switch, device reset) draws with the new picture:
+// the old one is freed by then, and drawing from it would read freed memory.
+TEST(ParticleManager, SystemsMadeBeforeAReloadDrawWithTheNewPicture) {
+  gameRandom().seed(5u);
+  auto first = test::particleImage();
+  auto second = std::make_unique<TextureImage>();
+  second->setTextureSize(64, 64);
+  second->setPatternSize(32, 32);  // a larger sprite: the off-screen test below depends on it
+  second->setVisibleSize(32, 32);
+  second->create();
+  TextureImage* current = first.get();
+  TXParticleManager manager(nullptr, [&](std::string_view) { return current; });
+  std::unique_ptr<TXParticleSystem> system = manager.CreateSystem(10);
+  system->SetParams(test::stillParticles(30, 1.0f, 5.0f));
+  system->Start();
+  system->Update(kStep);
+  ASSERT_EQ(system->Particles().size(), 1u);
+
+  current = second.get();
+  manager.ReloadImage();
+  first.reset();  // the store frees the old picture
+  EXPECT_EQ(system->Image(), second.get());
+  // The particle sits at (0, 0); drawn at x = -20 it shows only with the 32-pixel sprite.
+  EXPECT_EQ(system->DrawList(-20, 100, 0xFFFFFFFFu).size(), 1u);
+
+  // A manager that goes away takes its picture with it.
+  auto orphan = std::make_unique<TXParticleManager>(nullptr, [&](std::string_view) { return current; });
+  std::unique_ptr<TXParticleSystem> outliving = orphan->CreateSystem(10);
+  orphan.reset();
+  EXPECT_EQ(outliving->Image(), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -22,20 +23,35 @@ constexpr size_t kStreamBuffers = 4;
 constexpr size_t kStreamBufferFrames = 8192;  // about 0.19 s at 44.1 kHz; four of them ride out a slow frame
 constexpr auto kFeedInterval = std::chrono::milliseconds(20);
 
-ALenum formatFor(int channels) { return channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16; }
+// Every sound is handed to the mixer as stereo. A mono buffer would be placed in space, and OpenAL Soft's
+// panning lowers such a source at the centre (about 4.5 dB on a stereo output); the game expects a mono
+// sound at its full level on both sides, as a stereo one is.
+constexpr int kOutputChannels = 2;
+constexpr ALenum kOutputFormat = AL_FORMAT_STEREO16;
+constexpr float kStereoHalfAngle = 0.5235988f;  // 30 degrees: the mixer's own angle of each stereo channel
+
+// Widens interleaved frames of `channels` channels to stereo: mono is copied to both sides, the first two
+// channels of anything wider are kept.
+void widenToStereo(const int16_t* in, size_t frames, int channels, int16_t* out) {
+  const auto width = static_cast<size_t>(channels);
+  for (size_t i = 0; i < frames; ++i) {
+    out[2 * i] = in[i * width];
+    out[2 * i + 1] = in[i * width + (width > 1 ? 1 : 0)];
+  }
+}
 
 struct Stream {
   std::unique_ptr<SoundDecoder> decoder;
   std::array<ALuint, kStreamBuffers> buffers{};
-  bool wanted = false;  // playing as far as the caller knows; an underrun restarts the source
-  std::vector<int16_t> scratch;
+  bool wanted = false;           // playing as far as the caller knows; an underrun restarts the source
+  std::vector<int16_t> scratch;  // decoded frames in the sound's own channels
+  std::vector<int16_t> stereo;   // the same frames widened to stereo
 };
 
 struct Channel {
   ALuint source = 0;
   ALuint buffer = 0;  // a sample voice's sound (owned by the sample)
   int nativeRate = 44100;
-  int channels = 1;
   ChannelAttributes attributes;
   uint64_t startSerial = 0;
   std::unique_ptr<Stream> stream;
@@ -60,6 +76,7 @@ struct OpenALAudioDevice::Impl {
   AudioHandle nextHandle = 1;
   uint64_t startSerial = 0;
   bool sourceLimitLogged = false;
+  bool stereoAngles = false;  // AL_EXT_STEREO_ANGLES: pan is applied through it
 
   ~Impl() {
     for (auto& [handle, channel] : channels) {
@@ -118,35 +135,43 @@ struct OpenALAudioDevice::Impl {
   void applyAttributes(const Channel& channel) {
     if (channel.source == 0) return;
     const ChannelAttributes& a = channel.attributes;
-    alSourcef(channel.source, AL_GAIN, static_cast<float>(a.volume) / 100.0f);
+    const float pan = stereoAngles ? static_cast<float>(a.pan) / 100.0f : 0.0f;
+    // Pan swings the far channel over to the near side (angles grow to the left): at -100 both channels
+    // come from the left, at 0 each keeps its own side. The two then add up on the near side, so the gain
+    // is lowered to match: a sound panned fully left is as loud on the left as it was centred.
+    const float gain = static_cast<float>(a.volume) / 100.0f / (1.0f + std::fabs(pan));
+    alSourcef(channel.source, AL_GAIN, gain);
     alSourcef(channel.source, AL_PITCH,
               static_cast<float>(a.frequency) / static_cast<float>(channel.nativeRate));
-    // Pan places a mono sound on a half circle in front of the listener; stereo sounds play as they are.
-    const float x = static_cast<float>(a.pan) / 100.0f;
-    alSourcei(channel.source, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(channel.source, AL_POSITION, x, 0.0f, -std::sqrt(1.0f - x * x));
+    if (stereoAngles) {
+      const ALfloat angles[2] = {kStereoHalfAngle - 2 * kStereoHalfAngle * std::max(pan, 0.0f),
+                                 -kStereoHalfAngle + 2 * kStereoHalfAngle * std::max(-pan, 0.0f)};
+      alSourcefv(channel.source, AL_STEREO_ANGLES, angles);
+    }
   }
 
-  AudioHandle addChannel(int rate, int soundChannels) {
+  AudioHandle addChannel(int rate) {
     const AudioHandle handle = nextHandle++;
     Channel& channel = channels[handle];
     channel.nativeRate = rate;
-    channel.channels = soundChannels;
     channel.attributes.frequency = rate;
     return handle;
   }
 
   AudioHandle addSample(SoundDecoder& decoder, const std::string& label) {
-    std::vector<int16_t> pcm = decoder.readAll();
+    const std::vector<int16_t> pcm = decoder.readAll();
     if (pcm.empty()) {
       logWarning(strFormat("audio: '%s' holds no sound", label.c_str()));
       return 0;
     }
+    const size_t frames = pcm.size() / static_cast<size_t>(decoder.channels());
+    std::vector<int16_t> stereo(frames * kOutputChannels);
+    widenToStereo(pcm.data(), frames, decoder.channels(), stereo.data());
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, formatFor(decoder.channels()), pcm.data(),
-                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), decoder.sampleRate());
+    alBufferData(buffer, kOutputFormat, stereo.data(), static_cast<ALsizei>(stereo.size() * sizeof(int16_t)),
+                 decoder.sampleRate());
     if (const ALenum error = alGetError(); error != AL_NO_ERROR) {
       logWarning(
           strFormat("audio: OpenAL refused '%s' (error 0x%x)", label.c_str(), static_cast<unsigned>(error)));
@@ -157,7 +182,7 @@ struct OpenALAudioDevice::Impl {
     Sample& sample = samples[handle];
     sample.buffer = buffer;
     for (int i = 0; i < kSampleVoices; ++i) {
-      const AudioHandle voice = addChannel(decoder.sampleRate(), decoder.channels());
+      const AudioHandle voice = addChannel(decoder.sampleRate());
       channels[voice].buffer = buffer;
       sample.voices.push_back(voice);
     }
@@ -170,7 +195,8 @@ struct OpenALAudioDevice::Impl {
     auto stream = std::make_unique<Stream>();
     alGenBuffers(kStreamBuffers, stream->buffers.data());
     stream->scratch.resize(kStreamBufferFrames * static_cast<size_t>(decoder->channels()));
-    const AudioHandle handle = addChannel(decoder->sampleRate(), decoder->channels());
+    stream->stereo.resize(kStreamBufferFrames * kOutputChannels);
+    const AudioHandle handle = addChannel(decoder->sampleRate());
     stream->decoder = std::move(decoder);
     Channel& channel = channels[handle];
     channel.source = source;
@@ -198,8 +224,9 @@ struct OpenALAudioDevice::Impl {
       rewound = true;
     }
     if (frames == 0) return false;
-    alBufferData(buffer, formatFor(decoder.channels()), stream.scratch.data(),
-                 static_cast<ALsizei>(frames * channelCount * sizeof(int16_t)), decoder.sampleRate());
+    widenToStereo(stream.scratch.data(), frames, decoder.channels(), stream.stereo.data());
+    alBufferData(buffer, kOutputFormat, stream.stereo.data(),
+                 static_cast<ALsizei>(frames * kOutputChannels * sizeof(int16_t)), decoder.sampleRate());
     return true;
   }
 
@@ -257,6 +284,8 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::open() {
     impl->deviceResume =
         reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(impl->device, "alcDeviceResumeSOFT"));
   }
+  impl->stereoAngles = alIsExtensionPresent("AL_EXT_STEREO_ANGLES") == AL_TRUE;
+  if (!impl->stereoAngles) logWarning("audio: OpenAL has no stereo angles; pan is ignored");
   return std::unique_ptr<OpenALAudioDevice>(new OpenALAudioDevice(std::move(impl)));
 }
 
