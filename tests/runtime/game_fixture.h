@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ namespace lu::test {
 
 // One element of the JSON form: `values` in any order; every value before the last one named is written,
 // those not named with the class's default.
-inline LufJson element(std::string_view className, const LufJson& values, LufJson children = LufJson::array()) {
+inline LufJson element(std::string_view className, const LufJson& values,
+                       LufJson children = LufJson::array()) {
   TLUDB scratch;
   const TLUElement* defaults = &scratch;
   const PropertyTable* table = &TLUDB::propertyTable();
@@ -32,6 +34,8 @@ inline LufJson element(std::string_view className, const LufJson& values, LufJso
     table = cls->properties;
     defaults = cls->create(&scratch);
   }
+  for (const auto& [name, value] : values.items())
+    EXPECT_NE(table->find(name), nullptr) << className << " lists no " << name;
   size_t last = 0;
   for (size_t i = 0; i < table->size(); ++i) {
     if (values.contains((*table)[i].name)) last = i + 1;

@@ -36,8 +36,7 @@ std::string wavFile() {
 }
 
 LufJson rootWith(const LufJson& values) {
-  return element("TLUDB", values,
-                 {element("TLUScreen", {{"Key", 2}, {"Id", "Menu"}, {"Vis", true}})});
+  return element("TLUDB", values, {element("TLUScreen", {{"Key", 2}, {"Id", "Menu"}, {"Vis", true}})});
 }
 
 using RootFiles = GameFixture;
@@ -84,7 +83,8 @@ TEST_F(RootFiles, Utf16LanguageFileReadsAsWindows1251) {
 }
 
 TEST_F(RootFiles, SoundTableGivesFileAndVolume) {
-  folder.write("Sounds.ini", "[Default]\r\nclick=40:click.wav\r\nplain=click.wav\r\n[Ui]\r\nOk=loud:ok.wav\r\n");
+  folder.write("Sounds.ini",
+               "[Default]\r\nclick=40:click.wav\r\nplain=click.wav\r\n[Ui]\r\nOk=loud:ok.wav\r\n");
   writeGame(rootWith({{"Key", 1}, {"SoundFile", "sounds.ini"}}));
   start();
   const struct {
@@ -92,8 +92,9 @@ TEST_F(RootFiles, SoundTableGivesFileAndVolume) {
     const char* file;
     int volume;
   } cases[] = {
-      {"click", "click.wav", 40},  {"Default.plain", "click.wav", 100}, {"Ui.Ok", "ok.wav", 100},
-      {"Ui.", "", 0},              {".click", "", 0},                    {"Missing", "", 100},
+      {"click", "click.wav", 40}, {"Default.plain", "click.wav", 100},
+      {"Ui.Ok", "ok.wav", 100},   {"Ui.", "", 0},
+      {".click", "", 0},          {"Missing", "", 100},
   };
   for (const auto& c : cases) {
     const SoundChoice choice = root().SoundEntry(c.id);
@@ -222,11 +223,9 @@ TEST_F(RootFiles, DamagedFilesGiveALogLineAndAConsistentGame) {
     lu::testing::GameFolder fresh;
     fresh.write(c.file, c.bytes);
     std::string game, error;
-    ASSERT_TRUE(jsonToGameFile(rootWith({{"Key", 1},
-                                         {"Lang", "eng.lng"},
-                                         {"IniFile", "game.ini"},
-                                         {"SoundFile", "sounds.ini"}}),
-                               game, error));
+    ASSERT_TRUE(jsonToGameFile(
+        rootWith({{"Key", 1}, {"Lang", "eng.lng"}, {"IniFile", "game.ini"}, {"SoundFile", "sounds.ini"}}),
+        game, error));
     fresh.write("game.luf", game);
     LogCapture log;
     GameSessionSetup setup;
