@@ -7,7 +7,29 @@ namespace lu {
 namespace {
 
 using rows::field;
+using rows::fieldWithSetter;
 using PT = PropertyType;
+
+// A text value with an effect: stored, then announced to the root with the value it replaced.
+template <auto Member, RootValue Which>
+void setRootText(TLUElement& element, const PropertyValue& value) {
+  auto& db = static_cast<TLUDB&>(element);
+  const std::string previous = std::move(db.*Member);
+  db.*Member = valueToString(value);
+  db.rootValueSet(Which, previous);
+}
+
+template <auto Member, RootValue Which>
+void setRootNumber(TLUElement& element, const PropertyValue& value) {
+  auto& db = static_cast<TLUDB&>(element);
+  rows::assignField(db.*Member, value);
+  db.rootValueSet(Which, {});
+}
+
+template <auto Member, RootValue Which>
+constexpr PropertyDef rootText(const char* name) {
+  return fieldWithSetter<Member>(name, PT::String, &setRootText<Member, Which>);
+}
 
 constexpr PropertyDef kRows[] = {
     rows::kKey,
@@ -24,25 +46,26 @@ constexpr PropertyDef kRows[] = {
     rows::kExMouseUp,
     rows::kExUpdate,
     rows::kExProcess,
-    field<&TLUDB::FileRS>("FileRS", PT::String),
-    field<&TLUDB::FileFonts>("FileFonts", PT::String),
+    rootText<&TLUDB::FileRS, RootValue::FileRS>("FileRS"),
+    rootText<&TLUDB::FileFonts, RootValue::FileFonts>("FileFonts"),
     field<&TLUDB::hxTransLev>("hxTransLev", PT::Byte),
-    field<&TLUDB::DefLang>("DefLang", PT::String),
-    field<&TLUDB::Lang>("Lang", PT::String),
+    rootText<&TLUDB::DefLang, RootValue::DefLang>("DefLang"),
+    rootText<&TLUDB::Lang, RootValue::Lang>("Lang"),
     field<&TLUDB::LoadingScreen>("LoadingScreen", PT::Integer),
     rows::kNotSave,
     field<&TLUDB::exLoadImProcess>("exLoadImProcess", PT::String),
-    field<&TLUDB::IniFile>("IniFile", PT::String),
-    field<&TLUDB::SoundFile>("SoundFile", PT::String),
+    rootText<&TLUDB::IniFile, RootValue::IniFile>("IniFile"),
+    rootText<&TLUDB::SoundFile, RootValue::SoundFile>("SoundFile"),
     field<&TLUDB::exKeyDown>("exKeyDown", PT::String),
     field<&TLUDB::exExit>("exExit", PT::String),
     rows::kExMouseMove,
-    field<&TLUDB::MaxMem>("MaxMem", PT::Integer),
+    fieldWithSetter<&TLUDB::MaxMem>("MaxMem", PT::Integer, &setRootNumber<&TLUDB::MaxMem, RootValue::MaxMem>),
     field<&TLUDB::exCheat>("exCheat", PT::String),
     field<&TLUDB::Cheats>("Cheats", PT::String),
     field<&TLUDB::SaveErr>("SaveErr", PT::Boolean),
     field<&TLUDB::exSetScreen>("exSetScreen", PT::String),
-    field<&TLUDB::AlwaysLoadIm>("AlwaysLoadIm", PT::Boolean),
+    fieldWithSetter<&TLUDB::AlwaysLoadIm>("AlwaysLoadIm", PT::Boolean,
+                                          &setRootNumber<&TLUDB::AlwaysLoadIm, RootValue::AlwaysLoadIm>),
 };
 static_assert(std::size(kRows) == 33, "the game root lists 33 values");
 
@@ -56,6 +79,8 @@ void clearInited(TLUElement& element) {
   for (TLUElement* child : element.children()) clearInited(*child);
 }
 }  // namespace
+
+void TLUDB::rootValueSet(RootValue, std::string_view) {}
 
 void TLUDB::Reinit() {
   clearInited(*this);

@@ -7,6 +7,10 @@
 
 namespace lu {
 
+// The root's values whose setting does more than store them: the files they name and the media store's
+// budget. ORDER: as they appear in the root's property list.
+enum class RootValue : uint8_t { FileRS, FileFonts, DefLang, Lang, IniFile, SoundFile, MaxMem, AlwaysLoadIm };
+
 class TLUDB : public TLUElement {
  public:
   // The root has no parent: it refers to itself and stays invisible.
@@ -16,6 +20,10 @@ class TLUDB : public TLUElement {
   const PropertyTable& properties() const override { return propertyTable(); }
   // Clears the inited flag of every element of the tree, then runs the root's Init (the whole pass again).
   void Reinit() override;
+  // Called after one of the RootValue properties was stored, whoever set it (the game-file reader, in file
+  // order, or a script); `previous` is a text value's value before (empty for the others). The model does
+  // nothing more; the game root of a running game opens the named files here.
+  virtual void rootValueSet(RootValue which, std::string_view previous);
 
   int32_t CurKey = 0;
   int32_t InitScreen = 0;

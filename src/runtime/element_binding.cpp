@@ -7,6 +7,7 @@
 #include "base/game_path.h"
 #include "runtime/element_variables.h"
 #include "runtime/game_root.h"
+#include "runtime/game_session.h"
 #include "runtime/script_names.h"
 #include "runtime/script_runner.h"
 #include "runtime/shell_link.h"
@@ -240,7 +241,9 @@ void ElementBinding::WriteErrorLine(std::string_view line) {
     return;
   }
   if (!SaveErr()) return;
-  const auto path = resolveGamePathForWrite(ErrorLogPath(), gameFolder_);
+  // Appended, not rewritten through the crash-safe writer: a crash loses at most the last line, and a
+  // script failing at every step would otherwise rewrite the whole log thirty times a second.
+  const auto path = root_.session().folders().pathForWriting(ErrorLogPath());
   if (!path) return;
   std::FILE* file = std::fopen(path->c_str(), "ab");
   if (file == nullptr) return;

@@ -42,8 +42,8 @@ class ElementBinding : public ScriptHost {
   bool SaveErr() const override;
   bool UnicodeMode() const override;
   std::string ErrorLogPath() const override { return "luworks.err"; }
-  // Appends the line with CR LF to "luworks.err" in the game folder when the root's SaveErr is on; with a
-  // sink installed, every line goes to the sink instead, whatever SaveErr says.
+  // Appends the line with CR LF to "luworks.err" in the game's writable folder when the root's SaveErr is on;
+  // with a sink installed, every line goes to the sink instead, whatever SaveErr says.
   void WriteErrorLine(std::string_view line) override;
 
   // The same operations on elements, for natives and runtime code that hold elements rather than handles.
@@ -53,8 +53,6 @@ class ElementBinding : public ScriptHost {
   TLUElement* element(ElementHandle handle) const;
   static ElementHandle handleOf(const TLUElement* element);
 
-  // Where "luworks.err" is written: the game folder (the working directory when empty).
-  void setGameFolder(std::filesystem::path folder) { gameFolder_ = std::move(folder); }
   void setErrorLineSink(ErrorLineSink sink) { sink_ = std::move(sink); }
 
  private:
@@ -63,7 +61,6 @@ class ElementBinding : public ScriptHost {
   GameRoot& root_;
   ScriptRunner& runner_;
   ShellLink& shell_;
-  std::filesystem::path gameFolder_;
   ErrorLineSink sink_;
 };
 

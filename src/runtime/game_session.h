@@ -9,8 +9,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "base/game_folders.h"
 #include "base/random.h"
 #include "media/archive/resource_archive.h"
 #include "media/audio/audio_device.h"
@@ -32,8 +34,13 @@ class RenderDevice;
 class FrameClock;
 
 struct GameSessionSetup {
-  // Where game-relative names (pictures, sounds, "luworks.err") are found; the working directory when empty.
+  // Where game-relative names (pictures, sounds, language files) are found; the working directory when
+  // empty. Ignored when `folders` is given.
   std::filesystem::path gameFolder;
+  // The game folder and the writable folder that receives the settings, the saved state and "luworks.err"
+  // (playerFolders() makes them as the player does). None: both are `gameFolder` (portable), what tools and
+  // tests want.
+  std::optional<GameFolders> folders;
   RenderDevice* device = nullptr;      // not owned; null: pictures are never turned into textures
   Canvas2D* canvas = nullptr;          // not owned; null: nothing is drawn and there is no particle manager
   ShellLink* shell = nullptr;          // not owned; null: a NullShellLink of the session's own
@@ -53,11 +60,22 @@ class GameSession {
   // Reads the game file into the root (GameRoot::LoadGame).
   bool loadGame(const std::filesystem::path& gameFile) { return root_->LoadGame(gameFile); }
 
+  // The script built-in "SaveState": writes the whole tree's state to the root's FileRS (crash-safely, in
+  // the writable folder, the previous file kept as NAME.bak) and resets the frame timer. False when there
+  // is no saved-state file or it could not be written (logged).
+  bool SaveState();
+  // The script built-in "LoadState": applies the state in FileRS (a missing file is an empty state) with
+  // the media store not loading at once, then runs the "Load" event over the tree and resets the frame
+  // timer. A damaged file is applied up to the damage, which is logged. False when there is no saved-state
+  // file.
+  bool LoadState();
+
   GameRoot& root() { return *root_; }
   ScriptRunner& runner() { return runner_; }
   ElementBinding& binding() { return *binding_; }
   ShellLink& shell() { return *shell_; }
   const std::filesystem::path& gameFolder() const { return gameFolder_; }
+  const GameFolders& folders() const { return folders_; }
 
   ResourceArchive& archive() { return archive_; }
   ImageStore& images() { return images_; }
@@ -79,6 +97,7 @@ class GameSession {
 
  private:
   std::filesystem::path gameFolder_;
+  GameFolders folders_;
   RenderDevice* device_;
   Canvas2D* canvas_;
   NullShellLink ownShell_;
@@ -97,5 +116,10 @@ class GameSession {
   // Last: the tree goes first, while every service its elements may use still exists.
   std::unique_ptr<GameRoot> root_;
 };
+
+// The folders the player uses for a game file: writes go to the game folder itself in portable mode, else to
+// the per-user folder under `dataHome` (the XDG data folder when empty).
+GameFolders playerFolders(const std::filesystem::path& gameFile, bool portable,
+                          const std::filesystem::path& dataHome = {});
 
 }  // namespace lu

@@ -26,6 +26,11 @@ class ShellLink {
   virtual void drawFrame() = 0;
   // The game wants full screen (true) or a window; the shell applies it at its next process step.
   virtual void setFullScreenWanted(bool fullScreen) = 0;
+  // Sets the window mode now (the device's windowed flag and the window's shape) without writing the
+  // settings: what opening the settings file does.
+  virtual void applyWindowMode(bool fullScreen) = 0;
+  // The player runs in test mode ("/TESTMODE"): always in a window.
+  virtual bool testMode() const = 0;
   // The element under the pointer (null when none).
   virtual TLUElement* hoveredElement() const = 0;
   // Forgets the hovered element and the held button (a screen switch, after the root ran its MouseOut).
@@ -39,6 +44,11 @@ class NullShellLink final : public ShellLink {
  public:
   void drawFrame() override { ++framesDrawn; }
   void setFullScreenWanted(bool wanted) override { fullScreen = wanted; }
+  void applyWindowMode(bool wanted) override {
+    fullScreen = wanted;
+    ++windowModesApplied;
+  }
+  bool testMode() const override { return inTestMode; }
   TLUElement* hoveredElement() const override { return hovered; }
   void forgetHovered() override {
     hovered = nullptr;
@@ -50,6 +60,8 @@ class NullShellLink final : public ShellLink {
   // What it was told, for whoever drives it (tests set the pointer and the hovered element here).
   int framesDrawn = 0;
   bool fullScreen = false;
+  int windowModesApplied = 0;
+  bool inTestMode = false;
   bool exitRequested = false;
   TLUElement* hovered = nullptr;
   PointerState state;

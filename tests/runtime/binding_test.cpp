@@ -196,9 +196,7 @@ TEST_F(Binding, WritesToTheRootsNames) {
 }
 
 TEST_F(Binding, QuotedTextIdsAreLookedUpOnAssignment) {
-  root().textSource = [](std::string_view id) {
-    return id == "Menu.Start" ? std::string("Begin") : std::string();
-  };
+  root().texts().setLanguageFile(IniFile::parse("[Menu]\r\nStart=Begin\r\n", "test.lng"));
   const struct {
     const char* given;
     const char* stored;
