@@ -23,8 +23,9 @@ int32_t GameRandom::nextBelow(int32_t n) {
 
 double GameRandom::nextUnit() { return static_cast<double>(step()) * (1.0 / 4294967296.0); }
 
-uint32_t seedAtStartup(std::optional<uint64_t> fixedSeed) {
-  GameRandom& random = gameRandom();
+uint32_t seedAtStartup(std::optional<uint64_t> fixedSeed) { return seedAtStartup(gameRandom(), fixedSeed); }
+
+uint32_t seedAtStartup(GameRandom& random, std::optional<uint64_t> fixedSeed) {
   if (fixedSeed) {
     random.seed(static_cast<uint32_t>(*fixedSeed ^ (*fixedSeed >> 32)));
   } else {

@@ -35,5 +35,7 @@ GameRandom& gameRandom();
 // 32 bits is folded into 32 (its two halves combined); one that fits is used as it is. Returns the seed used,
 // for the log.
 uint32_t seedAtStartup(std::optional<uint64_t> fixedSeed);
+// The same for one game's own generator (a game session seeds its generator this way when it starts).
+uint32_t seedAtStartup(GameRandom& random, std::optional<uint64_t> fixedSeed);
 
 }  // namespace lu

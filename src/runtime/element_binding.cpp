@@ -235,6 +235,8 @@ std::string ElementBinding::EventName() const { return runner_.eventName(); }
 bool ElementBinding::SaveErr() const { return root_.SaveErr; }
 bool ElementBinding::UnicodeMode() const { return root_.unicodeMode; }
 
+GameRandom& ElementBinding::Random() { return root_.session().random(); }
+
 void ElementBinding::WriteErrorLine(std::string_view line) {
   if (sink_) {
     sink_(line);

@@ -41,6 +41,8 @@ class ElementBinding : public ScriptHost {
   std::string EventName() const override;
   bool SaveErr() const override;
   bool UnicodeMode() const override;
+  // The session's own generator, so two games never share one and a fixed seed repeats a run.
+  GameRandom& Random() override;
   std::string ErrorLogPath() const override { return "luworks.err"; }
   // Appends the line with CR LF to "luworks.err" in the game's writable folder when the root's SaveErr is on;
   // with a sink installed, every line goes to the sink instead, whatever SaveErr says.

@@ -22,8 +22,7 @@ GameSession::GameSession(GameSessionSetup setup)
       timer_(setup.clock) {
   sounds_.SetGameFolder(gameFolder_);
   sounds_.SetArchiveReader([this](std::string_view name) { return archive_.read(name); });
-  // TODO: seed through seedAtStartup (a fixed seed when asked for) once the random generator offers it.
-  random_.seedFromClock();
+  seedAtStartup(random_, setup.seed);
   for (int i = 0; i < ScriptRunner::kPoolSize; ++i)
     registerGeneralBuiltins(runner_.interpreter(i).Functions());
   root_ = std::make_unique<GameRoot>(*this);
@@ -44,6 +43,7 @@ void GameSession::ensureParticleManager() {
   particles_ = std::make_unique<TXParticleManager>(canvas_, [this](std::string_view name) {
     return pictures_.GetImage(pictures_.AcquireImage(name, true));
   });
+  particles_->SetRandom(&random_);
 }
 
 bool GameSession::SaveState() {

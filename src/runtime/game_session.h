@@ -46,6 +46,8 @@ struct GameSessionSetup {
   ShellLink* shell = nullptr;          // not owned; null: a NullShellLink of the session's own
   std::unique_ptr<AudioDevice> audio;  // null: the null audio device
   FrameClock* clock = nullptr;         // not owned; null: the timer's own clock
+  // The seed of the game's random generator (Random, particles, stars); none: seeded from the clock.
+  std::optional<uint64_t> seed;
   // Receives every error-log line instead of "luworks.err" (tools print them); empty: the file.
   ElementBinding::ErrorLineSink errorLineSink;
 };

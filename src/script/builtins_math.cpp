@@ -7,6 +7,7 @@
 #include "script/builtins_families.h"
 #include "script/builtins_messages.h"
 #include "script/builtins_table.h"
+#include "script/scriptor.h"
 
 namespace lu {
 namespace {
@@ -102,7 +103,7 @@ bool builtinMod(BuiltinCall& call) {
 }
 
 bool builtinRandom(BuiltinCall& call) {
-  call.setResult(ScriptValue::integer(gameRandom().nextBelow(call.integer(0))));
+  call.setResult(ScriptValue::integer(call.scriptor().Host().Random().nextBelow(call.integer(0))));
   return true;
 }
 

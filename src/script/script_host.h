@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/random.h"
 #include "script/value.h"
 
 namespace lu {
@@ -47,6 +48,9 @@ class ScriptHost {
   virtual bool SaveErr() const { return false; }
   // Whether texts use the Unicode byte-string form (some built-ins count characters differently).
   virtual bool UnicodeMode() const { return false; }
+  // The random generator of the game the script belongs to (the built-in Random draws from it); a host
+  // without a game uses the program's shared one.
+  virtual GameRandom& Random() { return gameRandom(); }
   // Where the error log lives: the game-folder prefix followed by "luworks.err".
   virtual std::string ErrorLogPath() const { return "luworks.err"; }
 

@@ -151,7 +151,9 @@ TEST_F(SessionState, NoFileNoState) {
     EXPECT_FALSE(session->SaveState()) << name;
     EXPECT_FALSE(session->LoadState()) << name;
     EXPECT_TRUE(journal.empty());
-    if (*name != '\0') EXPECT_TRUE(log.contains(name)) << log.text();
+    if (*name != '\0') {
+      EXPECT_TRUE(log.contains(name)) << log.text();
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(folder.path().parent_path() / "outside.sav"));
 }

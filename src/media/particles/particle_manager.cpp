@@ -21,6 +21,7 @@ void TXParticleManager::ReloadImage() {
 std::unique_ptr<TXParticleSystem> TXParticleManager::CreateSystem(int capacity) const {
   auto system = std::make_unique<TXParticleSystem>(capacity);
   system->SetImageSlot(slot_);
+  system->SetRandom(random_);
   return system;
 }
 

@@ -33,9 +33,13 @@ class TXParticleManager {
 
   // A new system sized for an effect element, drawing with the shared image (the current one at each draw).
   std::unique_ptr<TXParticleSystem> CreateSystem(int capacity = TXParticleSystem::kEffectCapacity) const;
+  // The generator of the game the systems belong to (not owned; null: the program's shared one), handed to
+  // every system made from then on.
+  void SetRandom(GameRandom* random) { random_ = random; }
 
  private:
   Canvas2D* canvas_;
+  GameRandom* random_ = nullptr;
   ParticleImageSource source_;
   std::shared_ptr<ParticleImageSlot> slot_ = std::make_shared<ParticleImageSlot>();
 };

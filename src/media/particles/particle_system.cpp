@@ -19,10 +19,10 @@ namespace lu {
 namespace {
 
 // A random value between a and b, in either order.
-float randomBetween(float a, float b) {
+float randomBetween(GameRandom& random, float a, float b) {
   const float low = std::min(a, b);
   const float high = std::max(a, b);
-  return low + static_cast<float>(gameRandom().nextUnit()) * (high - low);
+  return low + static_cast<float>(random.nextUnit()) * (high - low);
 }
 
 // A rate of change spread over `time`; none when the time is not positive (a middle point of 0 or 1 must not
@@ -113,34 +113,35 @@ void TXParticleSystem::MoveTo(float x, float y, bool moveParticles) { MoveBy(x -
 void TXParticleSystem::emitOne() {
   if (emissionPoints_.empty() || static_cast<int>(particles_.size()) >= capacity_) return;
   const ParticleParams& r = params_;
+  GameRandom& random = random_ != nullptr ? *random_ : gameRandom();
   Particle p;
   p.age = 0;
-  p.life = randomBetween(r.lifeMin, r.lifeMax);
+  p.life = randomBetween(random, r.lifeMin, r.lifeMax);
   p.middleTime = p.life * r.middlePoint;
 
   // Spread along the way the system moved since the last update, around one of the emission points.
-  const float along = static_cast<float>(gameRandom().nextUnit());
-  const ParticlePoint& point = emissionPoints_[static_cast<size_t>(
-      gameRandom().nextBelow(static_cast<int32_t>(emissionPoints_.size())))];
+  const float along = static_cast<float>(random.nextUnit());
+  const ParticlePoint& point =
+      emissionPoints_[static_cast<size_t>(random.nextBelow(static_cast<int32_t>(emissionPoints_.size())))];
   p.x = previousX_ + (x_ - previousX_) * along + point.x;
   p.y = previousY_ + (y_ - previousY_) * along + point.y;
   p.offsetX = x_ - p.x;
   p.offsetY = y_ - p.y;
 
-  float angle = r.direction - r.spread / 2 + randomBetween(0, r.spread);
+  float angle = r.direction - r.spread / 2 + randomBetween(random, 0, r.spread);
   if (r.relative) angle += std::atan2(previousX_ - x_, previousY_ - y_);
   // Angle 0 moves straight down the screen.
-  const float speed = randomBetween(r.speedMin, r.speedMax);
+  const float speed = randomBetween(random, r.speedMin, r.speedMax);
   p.velocityX = std::sin(angle) * speed;
   p.velocityY = std::cos(angle) * speed;
 
-  p.gravity = randomBetween(r.gravityMin, r.gravityMax);
-  p.radial = randomBetween(r.radialMin, r.radialMax);
-  p.tangential = randomBetween(r.tangentialMin, r.tangentialMax);
+  p.gravity = randomBetween(random, r.gravityMin, r.gravityMax);
+  p.radial = randomBetween(random, r.radialMin, r.radialMax);
+  p.tangential = randomBetween(random, r.tangentialMin, r.tangentialMax);
 
-  p.size = randomBetween(r.sizeBirth + (r.sizeMiddle - r.sizeBirth) * r.sizeVariation, r.sizeBirth);
+  p.size = randomBetween(random, r.sizeBirth + (r.sizeMiddle - r.sizeBirth) * r.sizeVariation, r.sizeBirth);
   p.sizeSpeed = ratePer(r.sizeMiddle - p.size, p.middleTime);
-  p.spin = randomBetween(r.spinBirth + (r.spinMiddle - r.spinBirth) * r.spinVariation, r.spinBirth);
+  p.spin = randomBetween(random, r.spinBirth + (r.spinMiddle - r.spinBirth) * r.spinVariation, r.spinBirth);
   p.spinSpeed = ratePer(r.spinMiddle - p.spin, p.middleTime);
 
   p.frame = static_cast<float>(r.firstFrame);
@@ -148,8 +149,8 @@ void TXParticleSystem::emitOne() {
                      ? 0.0f
                      : ratePer(static_cast<float>(r.lastFrame) - static_cast<float>(r.firstFrame), p.life);
 
-  const float u = randomBetween(0, r.colorVariation);
-  const float v = randomBetween(0, r.alphaVariation);
+  const float u = randomBetween(random, 0, r.colorVariation);
+  const float v = randomBetween(random, 0, r.alphaVariation);
   for (int i = 0; i < 4; ++i) {
     const float birth = colorByte(r.colorBirth, i);
     p.color[i] = birth + (i < 3 ? u : v) * (colorByte(r.colorMiddle, i) - birth);

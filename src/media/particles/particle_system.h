@@ -15,6 +15,7 @@
 namespace lu {
 
 class Canvas2D;
+class GameRandom;
 class TextureImage;
 
 // The particle image as its holder (the particle manager) has it now. Systems share the slot and read it at
@@ -108,11 +109,14 @@ class TXParticleSystem : public TXObject {
   std::span<const Particle> Particles() const { return particles_; }
   int Capacity() const { return capacity_; }
   const std::vector<ParticlePoint>& EmissionPoints() const { return emissionPoints_; }
+  // The generator new particles draw from (not owned); null: the program's shared one.
+  void SetRandom(GameRandom* random) { random_ = random; }
   void SetEmissionPoints(std::vector<ParticlePoint> points) { emissionPoints_ = std::move(points); }
   float PreviousX() const { return previousX_; }
   float PreviousY() const { return previousY_; }
 
  private:
+  GameRandom* random_ = nullptr;
   void emitOne();
   void advance(Particle& p, float dt) const;
   // Calls `sink` with every particle Render draws, in drawing order.

@@ -532,3 +532,48 @@ TEST(ParticleManager, SystemsMadeBeforeAReloadDrawWithTheNewPicture) {
 
 }  // namespace
 }  // namespace lu
+
+namespace lu {
+namespace {
+
+// The lives drawn for the first particles of a system with spread-out lives, after `updates` steps.
+std::vector<float> drawnLives(TXParticleSystem& system, int updates) {
+  ParticleParams params = test::stillParticles(30, 5.0f, 1.0f);
+  params.lifeMin = 1.0f;
+  params.lifeMax = 4.0f;
+  system.SetParams(params);
+  system.Start();
+  for (int i = 0; i < updates; ++i) system.Update(kStep);
+  std::vector<float> lives;
+  for (const Particle& p : system.Particles()) lives.push_back(p.life);
+  return lives;
+}
+
+TEST(ParticleSystemRandom, SystemsOfAGameDrawFromTheGamesGeneratorOnly) {
+  GameRandom first;
+  first.seed(99);
+  TXParticleSystem a;
+  a.SetRandom(&first);
+  const std::vector<float> expected = drawnLives(a, 10);
+  ASSERT_GE(expected.size(), 5u);
+
+  // The same seed repeats them, whatever the program's shared generator does meanwhile.
+  GameRandom second;
+  second.seed(99);
+  TXParticleSystem b;
+  b.SetRandom(&second);
+  gameRandom().seed(1);
+  gameRandom().nextBelow(10);
+  EXPECT_EQ(drawnLives(b, 10), expected);
+
+  // A manager hands its generator to the systems it makes.
+  GameRandom third;
+  third.seed(99);
+  TXParticleManager manager(nullptr, nullptr);
+  manager.SetRandom(&third);
+  auto made = manager.CreateSystem();
+  EXPECT_EQ(drawnLives(*made, 10), expected);
+}
+
+}  // namespace
+}  // namespace lu
