@@ -250,6 +250,70 @@ TEST_F(RenderRotatedTest, PositiveAngleTurnsClockwiseOnScreen) {
   EXPECT_EQ(picture.at(100, 111), kBlack);
 }
 
+struct OddSpriteCase {
+  float x, y;          // centre
+  int firstX, firstY;  // top-left pixel the 5x3 picture lands on (from the fill rule, worked by hand)
+};
+
+class RenderOddSpriteTest : public RenderTest, public ::testing::WithParamInterface<OddSpriteCase> {};
+
+// A 5x3 picture centred on a point: at whole numbers its edges lie on half pixels, exactly through pixel
+// centres, and the top-left rule decides which pixels it covers. Where the centres fall on texel centres
+// (a centre coordinate at a half) point filtering shows each texel on exactly one pixel; where they fall
+// on texel borders the texel picked is the rasteriser's rounding, so only coverage is checked on that axis.
+TEST_P(RenderOddSpriteTest, CentredOddPictureLandsOnTheTopLeftRulePixels) {
+  const OddSpriteCase c = GetParam();
+  const Bitmap source = numbered(5, 3);
+  TextureImage* image = imageFrom(source);
+  const Bitmap picture = drawFrame(kBlack, [&] {
+    canvas().SetAntialias(false);
+    canvas().DrawImageRotated(image, c.x, c.y, 0.0f, 1.0f, 0, 0xFFFFFFFFu, kDrawFxCopy);
+  });
+  const bool texelCentresX = c.x != std::floor(c.x);
+  const bool texelCentresY = c.y != std::floor(c.y);
+  for (int y = c.firstY - 2; y < c.firstY + 5; ++y) {
+    for (int x = c.firstX - 2; x < c.firstX + 7; ++x) {
+      const bool inside = x >= c.firstX && x < c.firstX + 5 && y >= c.firstY && y < c.firstY + 3;
+      const uint32_t got = picture.at(x, y);
+      ASSERT_EQ(got != kBlack, inside) << "pixel " << x << "," << y << " got " << hex(got);
+      if (!inside) continue;
+      const uint32_t want = source.at(x - c.firstX, y - c.firstY);
+      if (texelCentresX) {
+        EXPECT_EQ(colorRed(got), colorRed(want)) << "pixel " << x << "," << y;
+      }
+      if (texelCentresY) {
+        EXPECT_EQ(colorGreen(got), colorGreen(want)) << "pixel " << x << "," << y;
+      }
+    }
+  }
+}
+
+// Centred on (100, 100) the picture spans 97.5..102.5 by 98.5..101.5: the centres of columns 97..101 and
+// rows 98..100 lie inside or on its top-left edges. Centred on (100.5, 100.5) no centre lies on an edge.
+INSTANTIATE_TEST_SUITE_P(Centres, RenderOddSpriteTest,
+                         ::testing::Values(OddSpriteCase{100.0f, 100.0f, 97, 98},
+                                           OddSpriteCase{100.5f, 100.5f, 98, 99},
+                                           OddSpriteCase{100.0f, 100.5f, 97, 99},
+                                           OddSpriteCase{100.5f, 100.0f, 98, 98}));
+
+// Turned a quarter, a 5x3 picture centred on a whole-number point covers 3 columns and 5 rows whose
+// edges again lie on pixel centres.
+TEST_F(RenderRotatedTest, OddPictureTurnedAQuarterFollowsTheTopLeftRule) {
+  TextureImage* image = imageFrom(numbered(5, 3));
+  const Bitmap picture = drawFrame(kBlack, [&] {
+    canvas().SetAntialias(false);
+    canvas().DrawImageRotated(image, 100, 100, std::numbers::pi_v<float> / 2, 1.0f, 0, 0xFFFFFFFFu,
+                              kDrawFxCopy);
+  });
+  // Columns 98.5..101.5 and rows 97.5..102.5: columns 98..100, rows 97..101.
+  for (int y = 95; y < 104; ++y) {
+    for (int x = 96; x < 103; ++x) {
+      const bool inside = x >= 98 && x <= 100 && y >= 97 && y <= 101;
+      EXPECT_EQ(picture.at(x, y) != kBlack, inside) << "pixel " << x << "," << y;
+    }
+  }
+}
+
 TEST_F(RenderImageTest, ImagesThatCannotBeDrawnDrawNothing) {
   TextureImage notCreated(&device());
   TextureImage released(&device());

@@ -56,6 +56,11 @@ inline int channelDistance(uint32_t a, uint32_t b) {
   return worst;
 }
 
+// The back buffer's fill rule along one axis: pixel n has its centre at n + 0.5 in drawing coordinates and
+// belongs to a primitive spanning [low, high) when the centre lies inside; a centre exactly on the low
+// (top or left) edge belongs to it, one exactly on the high (bottom or right) edge does not.
+inline bool pixelCovered(double low, double high, int n) { return low <= n + 0.5 && n + 0.5 < high; }
+
 // Prints colours as hex in failure messages.
 inline std::string hex(uint32_t color) {
   char text[16];

@@ -32,6 +32,8 @@ constexpr std::array<GLenum, kBlendOpCount> kGlBlendOps = {GL_FUNC_ADD, GL_FUNC_
                                                            GL_FUNC_SUBTRACT, GL_MIN, GL_MAX};
 
 constexpr float kLineBias = 1.0f / 64.0f;
+// One step of the rasteriser's 8-bit sub-pixel grid: the smallest move that decides a tie.
+constexpr float kTriangleBias = 1.0f / 256.0f;
 
 GLenum glPrimitive(PrimitiveKind kind) {
   switch (kind) {
@@ -236,8 +238,14 @@ void GlDevice::drawBatch(const BatchState& state, PrimitiveKind kind, std::span<
     // Lines run through pixel centres, exactly where the diamond-exit rule leaves the choice of the first
     // and last pixel to the rasteriser; a small bias off the centre makes every line cover its start pixel
     // and stop before its end pixel, whatever its direction.
-    const float bias = kind == PrimitiveKind::Lines ? kLineBias : 0.0f;
-    glUniform2f(program_.bias, bias, 2.0f * bias);
+    // Triangle edges that pass exactly through pixel centres (a quad at a half-pixel position) must follow
+    // the top-left rule of the back buffer: a top or left edge takes the pixels on it, a bottom or right
+    // edge leaves them. The y flip into GL makes the rasteriser decide vertical ties the other way; moving
+    // triangles up and left by one sub-pixel step puts every tie on the wanted side.
+    if (kind == PrimitiveKind::Lines)
+      glUniform2f(program_.bias, kLineBias, 2.0f * kLineBias);
+    else
+      glUniform2f(program_.bias, -kTriangleBias, -kTriangleBias);
     appliedKind_ = kind;
   }
   // Orphan and refill: the driver hands out fresh storage while earlier draws still read the old one.
