@@ -71,7 +71,8 @@ class RenderDevice {
   int height() const { return kBackBufferHeight; }
 
   // --- frame ---
-  // Fills the whole target with `color` (system layout, alpha kept in the target).
+  // Fills the whole target with `color` (system layout). The target has no alpha channel: the colour's
+  // alpha is dropped, and blending reads destination alpha as 1.
   virtual void clear(uint32_t color) = 0;
   // Publishes begin-scene; the canvas resets its state at its next draw.
   void beginScene();
@@ -108,7 +109,7 @@ class RenderDevice {
   virtual ClipRect viewport() const = 0;
 
   // --- read-back ---
-  // The target as RGBA (system layout), top row first; empty when not initialised.
+  // The target as RGBA (system layout, alpha always 255), top row first; empty when not initialised.
   virtual Bitmap readPixels() = 0;
   // Like readPixels(), into a caller's bitmap whose storage is reused from frame to frame; false when
   // the device cannot read (the bitmap is then left empty).

@@ -167,8 +167,9 @@ TEST_F(RenderPrimitiveTest, ClearFillsTheWholeTargetWhateverTheClip) {
   const Bitmap picture = drawFrame(color, [] {});
   EXPECT_EQ(picture.width, 1024);
   EXPECT_EQ(picture.height, 768);
-  EXPECT_EQ(picture.at(0, 0), color);
-  EXPECT_EQ(picture.at(1023, 767), color);
+  // The target has no alpha channel: the clear's alpha is dropped and the picture is opaque.
+  EXPECT_EQ(picture.at(0, 0), makeColor(1, 2, 3, 255));
+  EXPECT_EQ(picture.at(1023, 767), makeColor(1, 2, 3, 255));
 }
 
 }  // namespace

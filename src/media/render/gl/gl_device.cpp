@@ -82,7 +82,9 @@ bool GlDevice::createContext(std::string& error) {
 
   glGenRenderbuffers(1, &colorBuffer_);
   glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kBackBufferWidth, kBackBufferHeight);
+  // The back buffer has no alpha channel: blending reads destination alpha as 1, a clear's alpha is
+  // dropped, and the picture read back is opaque.
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, kBackBufferWidth, kBackBufferHeight);
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
@@ -202,11 +204,10 @@ void GlDevice::applyState(const BatchState& state) {
       glDisable(GL_BLEND);
   }
   if (first || state.srcFactor != last.srcFactor || state.destFactor != last.destFactor) {
-    // Alpha is blended with the same factors and operation as colour, as a device without separate
-    // alpha blending does; the target keeps its alpha channel.
+    // The target has no alpha to blend into; colour factors that name destination alpha read it as 1.
     const GLenum src = kGlBlendFactors[static_cast<size_t>(state.srcFactor)];
     const GLenum dest = kGlBlendFactors[static_cast<size_t>(state.destFactor)];
-    glBlendFuncSeparate(src, dest, src, dest);
+    glBlendFunc(src, dest);
   }
   if (first || state.op != last.op) glBlendEquation(kGlBlendOps[static_cast<size_t>(state.op)]);
   if (first || state.dither != last.dither) {

@@ -1,4 +1,4 @@
-// The OpenGL 3.3 core device: a 1024x768 RGBA8 framebuffer object as the back buffer, one streaming
+// The OpenGL 3.3 core device: a 1024x768 RGB8 framebuffer object (no alpha) as the back buffer, one streaming
 // vertex and index buffer, one shader program, textures as RGBA8, and the execution of the canvas's
 // batches. The context comes from a provider (SDL window or headless EGL); with a window, present()
 // scales the target into the window with letterboxing.
