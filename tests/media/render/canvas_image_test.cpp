@@ -82,6 +82,34 @@ TEST_F(RenderImageTest, HalfPixelOffsetBlendsWithLinearAndPicksWithPoint) {
       << hex(quarterLinear.at(12, 0));
 }
 
+// Texture coordinates wrap. A four-texel strip drawn at a half pixel: the first pixel's centre falls on the
+// strip's left edge, where linear filtering mixes the first texel half and half with the last (the texel
+// beyond the edge, wrapped round); the last pixel's centre falls between the third and fourth texels.
+TEST_F(RenderImageTest, LinearSampleAtATextureEdgeWrapsToTheOppositeEdge) {
+  const uint32_t strip[4] = {makeColor(200, 0, 0, 255), makeColor(0, 200, 0, 255), makeColor(0, 0, 200, 255),
+                             makeColor(100, 100, 100, 255)};
+  Bitmap row(4, 1), column(1, 4);
+  for (int i = 0; i < 4; ++i) {
+    row.at(i, 0) = strip[i];
+    column.at(0, i) = strip[i];
+  }
+  TextureImage* across = imageFrom(row);
+  TextureImage* down = imageFrom(column);
+  const Bitmap picture = drawFrame(kBlack, [&] {
+    canvas().SetAntialias(true);
+    canvas().DrawImage(across, 10.5f, 5, 0, 0xFFFFFFFFu, kDrawFxCopy);
+    canvas().DrawImage(down, 30, 10.5f, 0, 0xFFFFFFFFu, kDrawFxCopy);
+  });
+  const uint32_t firstAndLast = makeColor(150, 50, 50, 255);  // (200,0,0) and (100,100,100) half and half
+  const uint32_t thirdAndLast = makeColor(50, 50, 150, 255);  // (0,0,200) and (100,100,100)
+  EXPECT_LE(channelDistance(picture.at(10, 5), firstAndLast), 1) << hex(picture.at(10, 5));
+  EXPECT_LE(channelDistance(picture.at(13, 5), thirdAndLast), 1) << hex(picture.at(13, 5));
+  EXPECT_EQ(picture.at(14, 5), kBlack);
+  EXPECT_LE(channelDistance(picture.at(30, 10), firstAndLast), 1) << hex(picture.at(30, 10));
+  EXPECT_LE(channelDistance(picture.at(30, 13), thirdAndLast), 1) << hex(picture.at(30, 13));
+  EXPECT_EQ(picture.at(30, 14), kBlack);
+}
+
 struct PatternCase {
   int requested;
   uint32_t expected;

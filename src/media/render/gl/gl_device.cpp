@@ -115,8 +115,10 @@ bool GlDevice::createContext(std::string& error) {
     const GLint filter = sampler == samplerLinear_ ? GL_LINEAR : GL_NEAREST;
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Texture coordinates wrap: a linear sample at a texture's edge takes its other neighbour from the
+    // opposite edge, as games made for the original sampler expect.
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
   }
 
   glUseProgram(program_.program);
