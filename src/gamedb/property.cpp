@@ -94,14 +94,6 @@ std::span<const std::string_view> enumValueNames(PropertyType type) {
   }
 }
 
-int32_t roundHalfEven(double value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-  if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-  // nearbyint follows the current rounding mode, which the program never changes from to-nearest-even.
-  return static_cast<int32_t>(std::nearbyint(value));
-}
-
 int64_t valueToInteger(const PropertyValue& value) {
   if (const int64_t* integer = std::get_if<int64_t>(&value)) return *integer;
   if (const double* real = std::get_if<double>(&value)) return roundHalfEven(*real);

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <variant>
 
+#include "base/rounding.h"
+
 namespace lu {
 
 class TLUElement;
@@ -49,9 +51,6 @@ using PropertyValue = std::variant<int64_t, double, std::string>;
 int64_t valueToInteger(const PropertyValue& value);
 double valueToFloat(const PropertyValue& value);
 std::string valueToString(const PropertyValue& value);
-
-// Rounds to the nearest integer, halves to even; NaN gives 0 and values beyond the int32 range saturate.
-int32_t roundHalfEven(double value);
 
 using PropertyGetter = PropertyValue (*)(const TLUElement&);
 using PropertySetter = void (*)(TLUElement&, const PropertyValue&);

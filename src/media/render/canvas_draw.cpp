@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/rounding.h"
 #include "media/render/canvas2d.h"
 #include "media/render/texture_image.h"
 
@@ -81,8 +82,9 @@ void Canvas2D::DrawImage(TextureImage* image, float x, float y, int pattern, uin
 void Canvas2D::DrawImageScaled(TextureImage* image, float x, float y, float scale, int pattern,
                                uint32_t color, uint32_t code) {
   if (!image) return;
-  const float width = std::round(static_cast<float>(image->visibleWidth()) * scale);
-  const float height = std::round(static_cast<float>(image->visibleHeight()) * scale);
+  // Halves round to even: a 5-pixel picture at scale 0.5 is 2 pixels wide.
+  const auto width = static_cast<float>(roundHalfEven(image->visibleWidth() * static_cast<double>(scale)));
+  const auto height = static_cast<float>(roundHalfEven(image->visibleHeight() * static_cast<double>(scale)));
   PatternSelection selection;
   selection.pattern = pattern;
   DrawImageQuad(image, rectQuad(x, y, x + width, y + height), selection, colorQuad(color), code);

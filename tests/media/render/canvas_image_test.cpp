@@ -237,6 +237,35 @@ TEST_F(RenderImageTest, ScaledDrawRoundsItsSize) {
   EXPECT_EQ(odd.at(13, 14), kBlack);
 }
 
+struct ScaledSizeCase {
+  int side;  // a square picture of this many pixels
+  float scale;
+  int expected;  // drawn side, worked by hand: nearest integer, halves to the even one
+};
+
+class RenderScaledSizeTest : public RenderTest, public ::testing::WithParamInterface<ScaledSizeCase> {};
+
+TEST_P(RenderScaledSizeTest, HalvesRoundToEven) {
+  const ScaledSizeCase c = GetParam();
+  TextureImage* image = imageFrom(Bitmap(c.side, c.side, kWhite));
+  const Bitmap picture = drawFrame(
+      kBlack, [&] { canvas().DrawImageScaled(image, 10, 10, c.scale, 0, 0xFFFFFFFFu, kDrawFxCopy); });
+  int width = 0, height = 0;
+  for (int x = 0; x < 60; ++x) width += picture.at(x, 10) == kWhite ? 1 : 0;
+  for (int y = 0; y < 60; ++y) height += picture.at(10, y) == kWhite ? 1 : 0;
+  EXPECT_EQ(width, c.expected) << c.side << " at " << c.scale;
+  EXPECT_EQ(height, c.expected) << c.side << " at " << c.scale;
+  EXPECT_EQ(picture.at(10 + c.expected - 1, 10 + c.expected - 1), kWhite);
+  EXPECT_EQ(picture.at(10 + c.expected, 10), kBlack);
+}
+
+// 2.5 -> 2, 1.5 -> 2, 3.5 -> 4, 4.5 -> 4, 7.5 -> 8, 12.5 -> 12, 3.9 -> 4, 2.25 -> 2.
+INSTANTIATE_TEST_SUITE_P(Sizes, RenderScaledSizeTest,
+                         ::testing::Values(ScaledSizeCase{5, 0.5f, 2}, ScaledSizeCase{3, 0.5f, 2},
+                                           ScaledSizeCase{7, 0.5f, 4}, ScaledSizeCase{9, 0.5f, 4},
+                                           ScaledSizeCase{5, 1.5f, 8}, ScaledSizeCase{10, 1.25f, 12},
+                                           ScaledSizeCase{3, 1.3f, 4}, ScaledSizeCase{9, 0.25f, 2}));
+
 // A 20x10 image, left half red, right half green.
 class RenderRotatedTest : public RenderTest {
  protected:
