@@ -30,13 +30,17 @@ bool Canvas2D::SetAlphaTesting(bool value) {
   return true;
 }
 
+// Elements set the filter before every draw, mostly to the value it already has: only a real change may
+// end the batch.
 void Canvas2D::SetAntialias(bool value) {
+  if (value == antialias_) return;
   Flush();
   antialias_ = value;
   batchState_.linearFilter = value;
 }
 
 void Canvas2D::SetDithering(bool value) {
+  if (value == dithering_) return;
   Flush();
   dithering_ = value;
   batchState_.dither = value;

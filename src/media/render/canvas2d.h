@@ -40,9 +40,11 @@ class Canvas2D : public DeviceListener {
   // Rounds up to a multiple of 4 and clamps to 512..65536; ignored (false) while initialised.
   bool SetVertexCache(int vertices);
   bool Antialias() const { return antialias_; }
-  // Flushes, then draws textures with linear (true) or point (false) filtering.
+  // Draws textures with linear (true) or point (false) filtering; a change flushes first, setting the
+  // current value again does nothing.
   void SetAntialias(bool value);
   bool Dithering() const { return dithering_; }
+  // A change flushes first; setting the current value again does nothing.
   void SetDithering(bool value);
   bool AlphaTesting() const { return alphaTesting_; }
   // Ignored (false) while initialised.

@@ -111,7 +111,7 @@ TEST_F(RenderBatchTest, SettingsThatFlushEndTheBatch) {
   start(4096);
   const CanvasFrameStats stats = frame([&] {
     canvas_->FillRect(0, 0, 2, 2, 0xFFFFFFFFu, 1284);
-    canvas_->SetAntialias(true);
+    canvas_->SetAntialias(!canvas_->Antialias());
     canvas_->FillRect(0, 0, 2, 2, 0xFFFFFFFFu, 1284);
     canvas_->SetClipRect(ClipRect{});
     canvas_->FillRect(0, 0, 2, 2, 0xFFFFFFFFu, 1284);
@@ -122,6 +122,29 @@ TEST_F(RenderBatchTest, SettingsThatFlushEndTheBatch) {
   });
   EXPECT_EQ(stats.batches, 4);
   EXPECT_EQ(stats.vertices, 16);
+}
+
+// Image elements set the filter before every draw: setting the value it already has must not end the
+// batch; only a real change does.
+TEST_F(RenderBatchTest, SettingAnUnchangedFilterOrDitherKeepsTheBatch) {
+  start(8192);
+  const CanvasFrameStats same = frame([&] {
+    for (int i = 0; i < 1000; ++i) {
+      canvas_->SetAntialias(true);
+      canvas_->SetDithering(false);
+      canvas_->DrawImage(first_.get(), static_cast<float>(i % 900), 10, 0, 0xFFFFFFFFu, 1284);
+    }
+  });
+  EXPECT_EQ(same.batches, 1);
+  EXPECT_EQ(same.primitives, 2000);
+  const CanvasFrameStats alternating = frame([&] {
+    for (int i = 0; i < 10; ++i) {
+      canvas_->SetAntialias(i % 2 == 0);
+      canvas_->DrawImage(first_.get(), 0, 0, 0, 0xFFFFFFFFu, 1284);
+    }
+  });
+  EXPECT_EQ(alternating.batches, 10);
+  EXPECT_FALSE(canvas_->Antialias());
 }
 
 TEST_F(RenderBatchTest, CountersStartAgainEachFrame) {
