@@ -19,7 +19,8 @@ class TextureImage;
 constexpr uint32_t kDrawFxCopy = 1;
 constexpr uint32_t kDrawFxAlphaBlend = 1284;
 constexpr uint32_t kDrawFxAdditive = 260;
-// Set by the canvas when vertex colours modulate the texture; callers pass it clear.
+// Vertex colours modulate the texture; callers pass it clear. The canvas sets it on every draw (opaque
+// white corners modulate to the texel itself), so a change of colour alone never ends a batch.
 constexpr uint32_t kDrawFxModulate = 1u << 28;
 
 // Counters of the current (or, after end-scene, the last) frame.

@@ -16,14 +16,10 @@ namespace {
 
 constexpr float kTexelOffset = -0.5f;
 
-bool allWhite(const ColorQuad& colors) {
-  return std::all_of(colors.begin(), colors.end(), [](uint32_t c) { return c == 0xFFFFFFFFu; });
-}
-
-// Vertex colours modulate the texture unless every corner is opaque white.
-uint32_t withModulation(uint32_t code, const ColorQuad& colors) {
-  return allWhite(colors) ? code : (code | kDrawFxModulate);
-}
+// Vertex colours always modulate the texture. Modulating by opaque white leaves every texel as it is, so
+// this draws exactly what "the texture alone" would for white corners, and a white draw next to a tinted
+// one (shadowed white text alternates them at every glyph) no longer changes the code and ends the batch.
+uint32_t withModulation(uint32_t code) { return code | kDrawFxModulate; }
 
 }  // namespace
 
@@ -136,12 +132,12 @@ void Canvas2D::DrawImageQuad(TextureImage* image, const PointQuad& quad, const P
   if (selection.mirror) std::swap(uL, uR);
   if (selection.flip) std::swap(vT, vB);
   const PointF uv[4] = {{uL, vT}, {uR, vT}, {uR, vB}, {uL, vB}};
-  if (!requestRoom(PrimitiveKind::Triangles, 4, 6, withModulation(code, colors), image, textureIndex)) return;
+  if (!requestRoom(PrimitiveKind::Triangles, 4, 6, withModulation(code), image, textureIndex)) return;
   addQuad(quad, colors, uv);
 }
 
 void Canvas2D::FillQuad(const PointQuad& quad, const ColorQuad& colors, uint32_t code) {
-  if (!requestRoom(PrimitiveKind::Triangles, 4, 6, withModulation(code, colors), nullptr, -1)) return;
+  if (!requestRoom(PrimitiveKind::Triangles, 4, 6, withModulation(code), nullptr, -1)) return;
   addQuad(quad, colors, nullptr);
 }
 
@@ -178,14 +174,12 @@ void Canvas2D::FillFrameRect(float x, float y, int width, int height, uint32_t f
 }
 
 void Canvas2D::DrawLine(PointF a, PointF b, uint32_t colorA, uint32_t colorB, uint32_t code) {
-  const ColorQuad colors{colorA, colorB, colorA, colorB};
-  if (!requestRoom(PrimitiveKind::Lines, 2, 2, withModulation(code, colors), nullptr, -1)) return;
+  if (!requestRoom(PrimitiveKind::Lines, 2, 2, withModulation(code), nullptr, -1)) return;
   addLine(a, b, colorA, colorB);
 }
 
 void Canvas2D::FillTriangle(PointF a, PointF b, PointF c, uint32_t color, uint32_t code) {
-  if (!requestRoom(PrimitiveKind::Triangles, 3, 3, withModulation(code, colorQuad(color)), nullptr, -1))
-    return;
+  if (!requestRoom(PrimitiveKind::Triangles, 3, 3, withModulation(code), nullptr, -1)) return;
   const int base = vertexCount_;
   const PointF corners[3] = {a, b, c};
   for (size_t i = 0; i < 3; ++i) {

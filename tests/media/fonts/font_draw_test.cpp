@@ -231,6 +231,19 @@ TEST_F(FontDraw, ShadowOpacityAndColourComeFromTheFont) {
   EXPECT_TRUE(colorNear(picture.at(107, 111), blend(kBlue, 128, kGrey), 1));
 }
 
+// A shadowed white text alternates the tinted shadow and the white glyph at every glyph, all of one image
+// and code: the whole text is one batch, and the glyphs stay pure white.
+TEST_F(FontDraw, ShadowedWhiteTextIsOneBatch) {
+  font_->style = kFontShadow;
+  font_->shadowColor = kBlack;
+  font_->shadowOpacity = 0.5;
+  const Bitmap picture = drawText("ABCDABCD", kWhite, kWhite, kGrey);
+  EXPECT_EQ(headless_->canvas->frameStats().batches, 1);
+  EXPECT_TRUE(colorNear(picture.at(100, 100), kWhite, 0));
+  EXPECT_TRUE(colorNear(picture.at(105, 109), kWhite, 0));
+  EXPECT_TRUE(colorNear(picture.at(107, 111), blend(kBlack, 128, kGrey), 1));
+}
+
 TEST_F(FontDraw, ItalicSlantsTopRightAndBottomLeft) {
   font_->style = kFontItalic;
   const Bitmap picture = drawText("A", kRed, kRed, kGrey);

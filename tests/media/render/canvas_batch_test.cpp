@@ -98,13 +98,42 @@ TEST_F(RenderBatchTest, CodeKindAndColourModulationChangesFlush) {
   });
   EXPECT_EQ(kinds.batches, 10);
   EXPECT_EQ(kinds.primitives, 15);
-  // Non-white colours set the modulation bit, which is part of the code.
-  const CanvasFrameStats tinted = frame([&] {
-    canvas_->DrawImage(first_.get(), 0, 0, 0, 0xFFFFFFFFu, 1284);
-    canvas_->DrawImage(first_.get(), 0, 0, 0, 0x80FFFFFFu, 1284);
-    canvas_->DrawImage(first_.get(), 0, 0, 0, 0x80FFFFFFu, 1284);
+}
+
+// Shadowed white text alternates a tinted shadow and a white glyph of one image: white and tinted draws
+// share the batch, and the white ones show their texels exactly as drawn alone.
+TEST_F(RenderBatchTest, WhiteAndTintedDrawsShareABatchWithUnchangedPixels) {
+  start(4096);
+  Bitmap source(4, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      source.at(x, y) = makeColor(static_cast<uint8_t>(60 * x + 7), static_cast<uint8_t>(60 * y + 3), 201,
+                                  static_cast<uint8_t>(255 - 50 * x));
+    }
+  }
+  TextureImage picture(device_.get());
+  picture.setTextureSize(4, 4);
+  ASSERT_TRUE(picture.loadFromBitmap(source));
+  const CanvasFrameStats mixed = frame([&] {
+    canvas_->SetAntialias(false);
+    for (int i = 0; i < 10; ++i) {
+      canvas_->DrawImage(&picture, static_cast<float>(10 * i), 20, 0, 0x80FF0000u, kDrawFxCopy);
+      canvas_->DrawImage(&picture, static_cast<float>(10 * i), 0, 0, 0xFFFFFFFFu, kDrawFxCopy);
+    }
   });
-  EXPECT_EQ(tinted.batches, 2);
+  EXPECT_EQ(mixed.batches, 1);
+  const Bitmap target = device_->readPixels();
+  // Copy writes the texel's colour; the target keeps no alpha.
+  for (int i = 0; i < 10; ++i) {
+    for (int y = 0; y < 4; ++y) {
+      for (int x = 0; x < 4; ++x) {
+        EXPECT_EQ(target.at(10 * i + x, y), source.at(x, y) | 0xFF000000u)
+            << "copy " << i << " at " << x << "," << y;
+      }
+    }
+  }
+  // The tinted copies are modulated: red and green vanish, blue stays (201), as blue is the tint.
+  EXPECT_EQ(target.at(0, 20), makeColor(0, 0, 201, 255));
 }
 
 TEST_F(RenderBatchTest, SettingsThatFlushEndTheBatch) {
