@@ -115,6 +115,7 @@ class Canvas2D : public DeviceListener {
   int indexCount_ = 0;
   int primitiveCount_ = 0;
   PrimitiveKind kind_ = PrimitiveKind::None;
+  bool onlyQuads_ = true;  // the batch holds quads only: its indices are the fixed quad pattern
   TextureImage* image_ = nullptr;
   int textureIndex_ = -2;  // -2 nothing chosen yet, -1 no texture
   int64_t code_ = -1;      // -1 nothing applied yet

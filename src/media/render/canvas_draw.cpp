@@ -49,6 +49,7 @@ void Canvas2D::addQuad(const PointQuad& quad, const ColorQuad& colors, const Poi
 }
 
 void Canvas2D::addLine(PointF a, PointF b, uint32_t colorA, uint32_t colorB) {
+  onlyQuads_ = false;
   const int base = vertexCount_;
   const PointF ends[2] = {a, b};
   const uint32_t colors[2] = {colorA, colorB};
@@ -180,6 +181,7 @@ void Canvas2D::DrawLine(PointF a, PointF b, uint32_t colorA, uint32_t colorB, ui
 
 void Canvas2D::FillTriangle(PointF a, PointF b, PointF c, uint32_t color, uint32_t code) {
   if (!requestRoom(PrimitiveKind::Triangles, 3, 3, withModulation(code), nullptr, -1)) return;
+  onlyQuads_ = false;
   const int base = vertexCount_;
   const PointF corners[3] = {a, b, c};
   for (size_t i = 0; i < 3; ++i) {

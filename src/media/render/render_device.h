@@ -101,12 +101,23 @@ class RenderDevice {
   virtual int maxTextureSize() const = 0;
 
   // --- drawing ---
-  // Draws `indices` (16-bit, into `vertices`) as `kind` with `state`. Ignored outside initialisation.
+  // Draws `indices` (16-bit, into `vertices`) as `kind` with `state`. With IndexPattern::Quads the
+  // indices are the fixed quad pattern and the device may use its own copy of it. Ignored outside
+  // initialisation.
   virtual void drawBatch(const BatchState& state, PrimitiveKind kind, std::span<const Vertex> vertices,
-                         std::span<const uint16_t> indices) = 0;
+                         std::span<const uint16_t> indices, IndexPattern pattern = IndexPattern::Listed) = 0;
   // The clip rectangle; drawing outside it leaves the target untouched. Clamped to the target.
   virtual void setViewport(const ClipRect& rect) = 0;
   virtual ClipRect viewport() const = 0;
+
+  // Bytes of vertices and indices handed to the graphics driver, and how often a streaming buffer was
+  // replaced by fresh storage, since the device was created.
+  struct StreamStats {
+    uint64_t vertexBytes = 0;
+    uint64_t indexBytes = 0;
+    uint64_t orphanings = 0;
+  };
+  virtual StreamStats streamStats() const { return {}; }
 
   // --- read-back ---
   // The target as RGBA (system layout, alpha always 255), top row first; empty when not initialised.

@@ -176,6 +176,59 @@ TEST_F(RenderBatchTest, SettingAnUnchangedFilterOrDitherKeepsTheBatch) {
   EXPECT_FALSE(canvas_->Antialias());
 }
 
+// A batch hands the driver only the vertices it uses; quads take their indices from the device's fixed
+// quad pattern, other primitives send their own.
+TEST_F(RenderBatchTest, BatchesUploadOnlyWhatTheyUse) {
+  start(4096);
+  const RenderDevice::StreamStats before = device_->streamStats();
+  const CanvasFrameStats stats = frame([&] {
+    for (int i = 0; i < 1000; ++i) {
+      canvas_->DrawImage(i % 2 ? second_.get() : first_.get(), 0, 0, 0, 0xFFFFFFFFu, 1284);
+    }
+  });
+  ASSERT_EQ(stats.batches, 1000);
+  const RenderDevice::StreamStats quads = device_->streamStats();
+  EXPECT_EQ(quads.vertexBytes - before.vertexBytes, 1000u * 4 * 28);
+  EXPECT_EQ(quads.indexBytes - before.indexBytes, 0u);
+  EXPECT_EQ(quads.orphanings - before.orphanings, 0u);
+  frame([&] {
+    canvas_->FillTriangle({0, 0}, {4, 0}, {0, 4}, 0xFFFFFFFFu, 1);
+    canvas_->DrawLine({0, 0}, {4, 4}, 0xFFFFFFFFu, 0xFFFFFFFFu, 1);
+  });
+  const RenderDevice::StreamStats listed = device_->streamStats();
+  EXPECT_EQ(listed.vertexBytes - quads.vertexBytes, 5u * 28);
+  EXPECT_EQ(listed.indexBytes - quads.indexBytes, 5u * 2);
+}
+
+// More vertices in one frame than the streaming buffer holds: drawing goes on in fresh storage and every
+// quad lands. 240x200 one-pixel quads are 48000 quads, 5.4 MB of vertices.
+TEST_F(RenderBatchTest, FramesLargerThanTheStreamingBufferDrawEverything) {
+  start(65536);
+  auto colorAt = [](int x, int y) {
+    return makeColor(static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y), 255);
+  };
+  const RenderDevice::StreamStats before = device_->streamStats();
+  frame([&] {
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 240; ++x) {
+        canvas_->FillRect(static_cast<float>(x), static_cast<float>(y), 1, 1, colorAt(x, y), kDrawFxCopy);
+      }
+    }
+    // A quad and a triangle in one batch: listed indices next to the quad pattern.
+    canvas_->FillRect(300, 0, 4, 4, 0xFF00FF00u, kDrawFxCopy);
+    canvas_->FillTriangle({310, 0}, {320, 0}, {310, 10}, 0xFF0000FFu, kDrawFxCopy);
+  });
+  EXPECT_GE(device_->streamStats().orphanings - before.orphanings, 1u);
+  const Bitmap picture = device_->readPixels();
+  int wrong = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 240; ++x) wrong += picture.at(x, y) == colorAt(x, y) ? 0 : 1;
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(picture.at(301, 1), 0xFF00FF00u);
+  EXPECT_EQ(picture.at(311, 1), 0xFF0000FFu);
+}
+
 TEST_F(RenderBatchTest, CountersStartAgainEachFrame) {
   start(4096);
   frame([&] {

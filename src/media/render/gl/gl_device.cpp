@@ -31,6 +31,13 @@ constexpr std::array<GLenum, kBlendFactorCount> kGlBlendFactors = {
 constexpr std::array<GLenum, kBlendOpCount> kGlBlendOps = {GL_FUNC_ADD, GL_FUNC_REVERSE_SUBTRACT,
                                                            GL_FUNC_SUBTRACT, GL_MIN, GL_MAX};
 
+// Ring sizes: two of the largest batches the canvas makes (65536 vertices and indices) fit in each, so
+// orphaning happens at most every other large batch and rarely for small ones.
+constexpr size_t kVertexRingBytes = size_t{2} * 65536 * sizeof(Vertex);
+constexpr size_t kIndexRingBytes = size_t{2} * 65536 * sizeof(uint16_t);
+// The fixed quad pattern covers the largest batch: 65536 vertices make 16384 quads.
+constexpr size_t kMaxQuads = 65536 / 4;
+
 constexpr float kLineBias = 1.0f / 64.0f;
 // One step of the rasteriser's 8-bit sub-pixel grid: the smallest move that decides a tie.
 constexpr float kTriangleBias = 1.0f / 256.0f;
@@ -95,10 +102,30 @@ bool GlDevice::createContext(std::string& error) {
 
   glGenVertexArrays(1, &vertexArray_);
   glBindVertexArray(vertexArray_);
-  glGenBuffers(1, &vertexBuffer_);
-  glGenBuffers(1, &indexBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  vertexRing_ = RingBuffer{GL_ARRAY_BUFFER, 0, kVertexRingBytes, 0};
+  indexRing_ = RingBuffer{GL_ELEMENT_ARRAY_BUFFER, 0, kIndexRingBytes, 0};
+  glGenBuffers(1, &vertexRing_.buffer);
+  glGenBuffers(1, &indexRing_.buffer);
+  glGenBuffers(1, &quadIndexBuffer_);
+  std::vector<uint16_t> quadIndices(kMaxQuads * 6);
+  for (size_t q = 0; q < kMaxQuads; ++q) {
+    const auto b = static_cast<uint16_t>(q * 4);
+    const uint16_t corners[6] = {b,
+                                 static_cast<uint16_t>(b + 1),
+                                 static_cast<uint16_t>(b + 3),
+                                 static_cast<uint16_t>(b + 1),
+                                 static_cast<uint16_t>(b + 2),
+                                 static_cast<uint16_t>(b + 3)};
+    std::copy(corners, corners + 6, quadIndices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint16_t)),
+               quadIndices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexRing_.buffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kIndexRingBytes), nullptr, GL_STREAM_DRAW);
+  boundIndexBuffer_ = indexRing_.buffer;
+  glBindBuffer(GL_ARRAY_BUFFER, vertexRing_.buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kVertexRingBytes), nullptr, GL_STREAM_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
@@ -148,16 +175,18 @@ void GlDevice::releaseGlObjects() {
   liveTextures_.clear();
   if (samplerPoint_) glDeleteSamplers(1, &samplerPoint_);
   if (samplerLinear_) glDeleteSamplers(1, &samplerLinear_);
-  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
-  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+  for (GLuint* buffer : {&vertexRing_.buffer, &indexRing_.buffer, &quadIndexBuffer_}) {
+    if (*buffer) glDeleteBuffers(1, buffer);
+    *buffer = 0;
+  }
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
   if (program_.program) glDeleteProgram(program_.program);
-  samplerPoint_ = samplerLinear_ = vertexBuffer_ = indexBuffer_ = vertexArray_ = framebuffer_ = colorBuffer_ =
-      0;
+  samplerPoint_ = samplerLinear_ = vertexArray_ = framebuffer_ = colorBuffer_ = 0;
   program_ = GlProgram{};
-  vertexBufferBytes_ = indexBufferBytes_ = 0;
+  vertexRing_ = indexRing_ = RingBuffer{};
+  boundIndexBuffer_ = 0;
 }
 
 void GlDevice::ensureCurrent() {
@@ -232,7 +261,7 @@ void GlDevice::applyState(const BatchState& state) {
 }
 
 void GlDevice::drawBatch(const BatchState& state, PrimitiveKind kind, std::span<const Vertex> vertices,
-                         std::span<const uint16_t> indices) {
+                         std::span<const uint16_t> indices, IndexPattern pattern) {
   if (!initialized() || vertices.empty() || indices.empty() || kind == PrimitiveKind::None) return;
   ensureCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -251,17 +280,49 @@ void GlDevice::drawBatch(const BatchState& state, PrimitiveKind kind, std::span<
       glUniform2f(program_.bias, -kTriangleBias, -kTriangleBias);
     appliedKind_ = kind;
   }
-  // Orphan and refill: the driver hands out fresh storage while earlier draws still read the old one.
-  const size_t vertexBytes = vertices.size_bytes();
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  vertexBufferBytes_ = std::max(vertexBufferBytes_, vertexBytes);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferBytes_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices.data());
-  const size_t indexBytes = indices.size_bytes();
-  indexBufferBytes_ = std::max(indexBufferBytes_, indexBytes);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBufferBytes_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices.data());
-  glDrawElements(glPrimitive(kind), static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+  // Only what the batch uses is uploaded, appended behind the earlier batches of the ring.
+  const size_t vertexOffset =
+      appendToRing(vertexRing_, vertices.data(), vertices.size_bytes(), sizeof(Vertex));
+  const auto baseVertex = static_cast<GLint>(vertexOffset / sizeof(Vertex));
+  const bool quads = pattern == IndexPattern::Quads && kind == PrimitiveKind::Triangles &&
+                     vertices.size() % 4 == 0 && vertices.size() / 4 <= kMaxQuads &&
+                     indices.size() == vertices.size() / 4 * 6;
+  size_t indexOffset = 0;
+  if (quads) {
+    if (boundIndexBuffer_ != quadIndexBuffer_) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    boundIndexBuffer_ = quadIndexBuffer_;
+  } else {
+    if (boundIndexBuffer_ != indexRing_.buffer) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexRing_.buffer);
+    boundIndexBuffer_ = indexRing_.buffer;
+    indexOffset = appendToRing(indexRing_, indices.data(), indices.size_bytes(), sizeof(uint16_t));
+  }
+  glDrawElementsBaseVertex(glPrimitive(kind), static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(indexOffset), baseVertex);
+}
+
+size_t GlDevice::appendToRing(RingBuffer& ring, const void* data, size_t bytes, size_t align) {
+  glBindBuffer(ring.target, ring.buffer);
+  size_t offset = (ring.offset + align - 1) / align * align;
+  if (offset + bytes > ring.capacity) {
+    // Orphan: the driver keeps the old storage for the draws that still read it and hands out new.
+    ring.capacity = std::max(ring.capacity, bytes);
+    glBufferData(ring.target, static_cast<GLsizeiptr>(ring.capacity), nullptr, GL_STREAM_DRAW);
+    offset = 0;
+    ++streamStats_.orphanings;
+  }
+  // Nothing queued reads this range (it lies behind every earlier append since the last orphaning), so
+  // the write need not wait.
+  void* target = glMapBufferRange(ring.target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
+                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  if (target) {
+    std::memcpy(target, data, bytes);
+    glUnmapBuffer(ring.target);
+  } else {
+    glBufferSubData(ring.target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+  }
+  ring.offset = offset + bytes;
+  (ring.target == GL_ARRAY_BUFFER ? streamStats_.vertexBytes : streamStats_.indexBytes) += bytes;
+  return offset;
 }
 
 TextureHandle GlDevice::createTexture(int width, int height, bool mipmaps) {
