@@ -89,9 +89,10 @@ bool GlDevice::createContext(std::string& error) {
 
   glGenRenderbuffers(1, &colorBuffer_);
   glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
-  // The back buffer has no alpha channel: blending reads destination alpha as 1, a clear's alpha is
-  // dropped, and the picture read back is opaque.
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, kBackBufferWidth, kBackBufferHeight);
+  // The back buffer behaves as one without an alpha channel: its alpha is cleared to opaque once and
+  // never written again (see below), so blending reads destination alpha as 1 and the picture read back is
+  // opaque. RGBA8 rather than RGB8 keeps the read-back a plain copy.
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kBackBufferWidth, kBackBufferHeight);
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
@@ -99,6 +100,10 @@ bool GlDevice::createContext(std::string& error) {
     error = "the 1024x768 render target cannot be created";
     return false;
   }
+
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 
   glGenVertexArrays(1, &vertexArray_);
   glBindVertexArray(vertexArray_);
@@ -403,8 +408,11 @@ bool GlDevice::present() {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glDisable(GL_SCISSOR_TEST);
+  // The window's own alpha is written too (opaque bars); the back buffer's stays masked.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   if (box.width() > 0 && box.height() > 0) {
     // Both framebuffers count rows upwards; the letterbox is symmetric, so its GL rows are the same.
     glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, box.Left, height - box.Bottom, box.Right,

@@ -1,7 +1,7 @@
-// The OpenGL 3.3 core device: a 1024x768 RGB8 framebuffer object (no alpha) as the back buffer, vertex
-// and index ring buffers that batches append to, a fixed quad index buffer, one shader program, textures
-// as RGBA8, and the execution of the canvas's batches. The context comes from a provider (SDL window or
-// headless EGL); with a window, present() scales the target into the window with letterboxing.
+// The OpenGL 3.3 core device: a 1024x768 framebuffer object whose alpha stays opaque as the back buffer,
+// vertex and index ring buffers that batches append to, a fixed quad index buffer, one shader program,
+// textures as RGBA8, and the execution of the canvas's batches. The context comes from a provider (SDL window
+// or headless EGL); with a window, present() scales the target into the window with letterboxing.
 #pragma once
 
 #include <epoxy/gl.h>
