@@ -115,6 +115,9 @@ void Canvas2D::DrawImageQuad(TextureImage* image, const PointQuad& quad, const P
   const int pattern = std::clamp(selection.pattern, 0, image->patternCount() - 1);
   const int textureIndex = pattern / image->patternsPerTexture();
   if (textureIndex >= image->textureCount()) return;  // more patterns declared than the textures hold
+  // A texture the device does not have (refused, or gone with an earlier device) draws nothing, not a
+  // blank quad.
+  if (image->deviceTexture(textureIndex, device()) == 0) return;
   const int p = pattern % image->patternsPerTexture();
   const int column = p % image->patternsPerRow();
   const int row = (p / image->patternsPerRow()) % image->patternsPerColumn();

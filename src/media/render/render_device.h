@@ -98,6 +98,8 @@ class RenderDevice {
   // Replaces the whole texture's contents with width*height pixels.
   virtual bool uploadTexture(TextureHandle texture, int width, int height, const uint32_t* pixels) = 0;
   virtual void destroyTexture(TextureHandle texture) = 0;
+  // One texel of a texture (system layout); 0 when it cannot be read. Slow: for rare colour reads.
+  virtual uint32_t readTexel(TextureHandle texture, int x, int y) = 0;
   virtual int maxTextureSize() const = 0;
 
   // --- drawing ---

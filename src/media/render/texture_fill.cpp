@@ -80,7 +80,7 @@ bool TextureImage::loadFromBitmap(const Bitmap& source, std::optional<ColorKey> 
     }
   }
 
-  for (int i = 0; i < textureCount_; ++i) deviceTexture(i);
+  finishFill();
   return true;
 }
 

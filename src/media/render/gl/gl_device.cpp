@@ -187,6 +187,8 @@ void GlDevice::releaseGlObjects() {
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+  if (texelReadFramebuffer_) glDeleteFramebuffers(1, &texelReadFramebuffer_);
+  texelReadFramebuffer_ = 0;
   if (program_.program) glDeleteProgram(program_.program);
   samplerPoint_ = samplerLinear_ = vertexArray_ = framebuffer_ = colorBuffer_ = 0;
   program_ = GlProgram{};
@@ -366,6 +368,23 @@ void GlDevice::destroyTexture(TextureHandle texture) {
   ensureCurrent();
   glDeleteTextures(1, &texture);
   appliedState_.reset();
+}
+
+uint32_t GlDevice::readTexel(TextureHandle texture, int x, int y) {
+  if (!initialized() || liveTextures_.count(texture) == 0 || x < 0 || y < 0) return 0;
+  ensureCurrent();
+  if (texelReadFramebuffer_ == 0) glGenFramebuffers(1, &texelReadFramebuffer_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, texelReadFramebuffer_);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  uint32_t texel = 0;
+  if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // Textures hold their top row first, so texel rows are GL rows as they are.
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &texel);
+  }
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  return glGetError() == GL_NO_ERROR ? texel : 0;
 }
 
 Bitmap GlDevice::readPixels() {

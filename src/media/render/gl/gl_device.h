@@ -30,6 +30,7 @@ class GlDevice final : public RenderDevice {
   TextureHandle createTexture(int width, int height, bool mipmaps) override;
   bool uploadTexture(TextureHandle texture, int width, int height, const uint32_t* pixels) override;
   void destroyTexture(TextureHandle texture) override;
+  uint32_t readTexel(TextureHandle texture, int x, int y) override;
   int maxTextureSize() const override { return maxTextureSize_; }
 
   void drawBatch(const BatchState& state, PrimitiveKind kind, std::span<const Vertex> vertices,
@@ -69,6 +70,7 @@ class GlDevice final : public RenderDevice {
   GlProgram program_;
   GLuint framebuffer_ = 0;
   GLuint colorBuffer_ = 0;
+  GLuint texelReadFramebuffer_ = 0;  // made on the first texel read
   GLuint vertexArray_ = 0;
   RingBuffer vertexRing_;
   RingBuffer indexRing_;
