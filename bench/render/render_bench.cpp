@@ -2,6 +2,8 @@
 // vertex colour) into the headless target through Canvas2D, against a plain OpenGL 3.3 loop that streams
 // the same quads through one dynamic vertex buffer with one draw call. Both read the frame back every
 // iteration, so no queued work escapes the measurement. Counter "batches": canvas batches per frame.
+// A second canvas case alternates two pictures, so every sprite is a batch of its own (4 vertices): the
+// cost of uploading many small batches.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -70,6 +72,38 @@ void BM_Canvas2DSprites(benchmark::State& state) {
             } else {
               ctx->canvas->DrawImage(image, s.x, s.y, 0, s.color, lu::kDrawFxAlphaBlend);
             }
+          }
+        },
+        &background);
+    ctx->device->readPixelsInto(readBack);
+    benchmark::DoNotOptimize(readBack.pixels.data());
+    batches = ctx->canvas->frameStats().batches;
+  }
+  state.counters["batches"] = batches;
+}
+
+void BM_Canvas2DAlternatingPictures(benchmark::State& state) {
+  std::string error;
+  auto ctx = lu::createHeadlessCanvas(&error);
+  if (!ctx) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  lu::TextureImage* images[2] = {ctx->images->add(), ctx->images->add()};
+  for (lu::TextureImage* image : images) {
+    image->setTextureSize(64, 64);
+    image->loadFromBitmap(spritePicture());
+  }
+  const auto sprites = makeSprites(static_cast<int>(state.range(0)));
+  const uint32_t background = 0xFF202020u;
+  int batches = 0;
+  lu::Bitmap readBack;
+  for (auto _ : state) {
+    ctx->device->render(
+        [&] {
+          for (size_t i = 0; i < sprites.size(); ++i) {
+            const Sprite& s = sprites[i];
+            ctx->canvas->DrawImage(images[i % 2], s.x, s.y, 0, s.color, lu::kDrawFxAlphaBlend);
           }
         },
         &background);
@@ -209,6 +243,7 @@ void BM_PlainGlStreamingSprites(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Canvas2DSprites)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Canvas2DAlternatingPictures)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainGlStreamingSprites)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "base/log.h"
+#include "base/rounding.h"
 #include "media/fonts/font_store.h"
 #include "media/fonts/font_text_walk.h"
 #include "media/render/canvas2d.h"
@@ -13,9 +14,9 @@
 namespace lu {
 namespace {
 
-// The colour with its alpha byte replaced by round(opacity * 255), clamped to a byte.
+// The colour with its alpha byte replaced by opacity * 255 rounded (halves to even), clamped to a byte.
 uint32_t withOpacity(uint32_t color, double opacity) {
-  const double alpha = std::clamp(std::round(opacity * 255.0), 0.0, 255.0);
+  const int32_t alpha = std::clamp(roundHalfEven(opacity * 255.0), 0, 255);
   return (color & 0x00FFFFFFu) | (static_cast<uint32_t>(alpha) << 24);
 }
 
@@ -117,8 +118,9 @@ void BitmapFont::TextOut(std::string_view text, float x, float y, uint32_t topCo
 void BitmapFont::drawGlyph(int glyph, float penX, float y, const TextColors& colors, uint32_t code) {
   Canvas2D* canvas = owner_->canvas();
   TextureImage* image = image_.get();
-  const float width = static_cast<float>(std::round(image->visibleWidth() * scale));
-  const float height = static_cast<float>(std::round(image->visibleHeight() * scale));
+  // Halves round to even, as everywhere in the system.
+  const auto width = static_cast<float>(roundHalfEven(image->visibleWidth() * scale));
+  const auto height = static_cast<float>(roundHalfEven(image->visibleHeight() * scale));
   PointQuad quad = rectQuad(penX, y, penX + width, y + height);
   if (style & kFontItalic) {
     const float slant = static_cast<float>(image->visibleWidth()) / 8.0f;

@@ -30,13 +30,17 @@ bool Canvas2D::SetAlphaTesting(bool value) {
   return true;
 }
 
+// Elements set the filter before every draw, mostly to the value it already has: only a real change may
+// end the batch.
 void Canvas2D::SetAntialias(bool value) {
+  if (value == antialias_) return;
   Flush();
   antialias_ = value;
   batchState_.linearFilter = value;
 }
 
 void Canvas2D::SetDithering(bool value) {
+  if (value == dithering_) return;
   Flush();
   dithering_ = value;
   batchState_.dither = value;
@@ -85,6 +89,7 @@ void Canvas2D::onDeviceFinalize() {
 
 void Canvas2D::resetStates() {
   vertexCount_ = indexCount_ = primitiveCount_ = 0;
+  onlyQuads_ = true;
   kind_ = PrimitiveKind::None;
   image_ = nullptr;
   textureIndex_ = -2;
@@ -146,13 +151,15 @@ void Canvas2D::Flush() {
   if (vertexCount_ > 0 && primitiveCount_ > 0 && !deviceLost_ && target) {
     target->drawBatch(batchState_, kind_,
                       std::span<const Vertex>(vertices_.data(), static_cast<size_t>(vertexCount_)),
-                      std::span<const uint16_t>(indices_.data(), static_cast<size_t>(indexCount_)));
+                      std::span<const uint16_t>(indices_.data(), static_cast<size_t>(indexCount_)),
+                      onlyQuads_ ? IndexPattern::Quads : IndexPattern::Listed);
     ++stats_.batches;
     stats_.vertices += vertexCount_;
     stats_.primitives += primitiveCount_;
   }
   vertexCount_ = indexCount_ = primitiveCount_ = 0;
   kind_ = PrimitiveKind::None;
+  onlyQuads_ = true;
 }
 
 }  // namespace lu

@@ -19,7 +19,8 @@ class TextureImage;
 constexpr uint32_t kDrawFxCopy = 1;
 constexpr uint32_t kDrawFxAlphaBlend = 1284;
 constexpr uint32_t kDrawFxAdditive = 260;
-// Set by the canvas when vertex colours modulate the texture; callers pass it clear.
+// Vertex colours modulate the texture; callers pass it clear. The canvas sets it on every draw (opaque
+// white corners modulate to the texel itself), so a change of colour alone never ends a batch.
 constexpr uint32_t kDrawFxModulate = 1u << 28;
 
 // Counters of the current (or, after end-scene, the last) frame.
@@ -40,9 +41,11 @@ class Canvas2D : public DeviceListener {
   // Rounds up to a multiple of 4 and clamps to 512..65536; ignored (false) while initialised.
   bool SetVertexCache(int vertices);
   bool Antialias() const { return antialias_; }
-  // Flushes, then draws textures with linear (true) or point (false) filtering.
+  // Draws textures with linear (true) or point (false) filtering; a change flushes first, setting the
+  // current value again does nothing.
   void SetAntialias(bool value);
   bool Dithering() const { return dithering_; }
+  // A change flushes first; setting the current value again does nothing.
   void SetDithering(bool value);
   bool AlphaTesting() const { return alphaTesting_; }
   // Ignored (false) while initialised.
@@ -112,6 +115,7 @@ class Canvas2D : public DeviceListener {
   int indexCount_ = 0;
   int primitiveCount_ = 0;
   PrimitiveKind kind_ = PrimitiveKind::None;
+  bool onlyQuads_ = true;  // the batch holds quads only: its indices are the fixed quad pattern
   TextureImage* image_ = nullptr;
   int textureIndex_ = -2;  // -2 nothing chosen yet, -1 no texture
   int64_t code_ = -1;      // -1 nothing applied yet

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/rounding.h"
 #include "media/render/canvas2d.h"
 #include "media/render/texture_image.h"
 
@@ -15,14 +16,10 @@ namespace {
 
 constexpr float kTexelOffset = -0.5f;
 
-bool allWhite(const ColorQuad& colors) {
-  return std::all_of(colors.begin(), colors.end(), [](uint32_t c) { return c == 0xFFFFFFFFu; });
-}
-
-// Vertex colours modulate the texture unless every corner is opaque white.
-uint32_t withModulation(uint32_t code, const ColorQuad& colors) {
-  return allWhite(colors) ? code : (code | kDrawFxModulate);
-}
+// Vertex colours always modulate the texture. Modulating by opaque white leaves every texel as it is, so
+// this draws exactly what "the texture alone" would for white corners, and a white draw next to a tinted
+// one (shadowed white text alternates them at every glyph) no longer changes the code and ends the batch.
+uint32_t withModulation(uint32_t code) { return code | kDrawFxModulate; }
 
 }  // namespace
 
@@ -52,6 +49,7 @@ void Canvas2D::addQuad(const PointQuad& quad, const ColorQuad& colors, const Poi
 }
 
 void Canvas2D::addLine(PointF a, PointF b, uint32_t colorA, uint32_t colorB) {
+  onlyQuads_ = false;
   const int base = vertexCount_;
   const PointF ends[2] = {a, b};
   const uint32_t colors[2] = {colorA, colorB};
@@ -81,8 +79,9 @@ void Canvas2D::DrawImage(TextureImage* image, float x, float y, int pattern, uin
 void Canvas2D::DrawImageScaled(TextureImage* image, float x, float y, float scale, int pattern,
                                uint32_t color, uint32_t code) {
   if (!image) return;
-  const float width = std::round(static_cast<float>(image->visibleWidth()) * scale);
-  const float height = std::round(static_cast<float>(image->visibleHeight()) * scale);
+  // Halves round to even: a 5-pixel picture at scale 0.5 is 2 pixels wide.
+  const auto width = static_cast<float>(roundHalfEven(image->visibleWidth() * static_cast<double>(scale)));
+  const auto height = static_cast<float>(roundHalfEven(image->visibleHeight() * static_cast<double>(scale)));
   PatternSelection selection;
   selection.pattern = pattern;
   DrawImageQuad(image, rectQuad(x, y, x + width, y + height), selection, colorQuad(color), code);
@@ -116,6 +115,9 @@ void Canvas2D::DrawImageQuad(TextureImage* image, const PointQuad& quad, const P
   const int pattern = std::clamp(selection.pattern, 0, image->patternCount() - 1);
   const int textureIndex = pattern / image->patternsPerTexture();
   if (textureIndex >= image->textureCount()) return;  // more patterns declared than the textures hold
+  // A texture the device does not have (refused, or gone with an earlier device) draws nothing, not a
+  // blank quad.
+  if (image->deviceTexture(textureIndex, device()) == 0) return;
   const int p = pattern % image->patternsPerTexture();
   const int column = p % image->patternsPerRow();
   const int row = (p / image->patternsPerRow()) % image->patternsPerColumn();
@@ -134,12 +136,12 @@ void Canvas2D::DrawImageQuad(TextureImage* image, const PointQuad& quad, const P
   if (selection.mirror) std::swap(uL, uR);
   if (selection.flip) std::swap(vT, vB);
   const PointF uv[4] = {{uL, vT}, {uR, vT}, {uR, vB}, {uL, vB}};
-  if (!requestRoom(PrimitiveKind::Triangles, 4, 6, withModulation(code, colors), image, textureIndex)) return;
+  if (!requestRoom(PrimitiveKind::Triangles, 4, 6, withModulation(code), image, textureIndex)) return;
   addQuad(quad, colors, uv);
 }
 
 void Canvas2D::FillQuad(const PointQuad& quad, const ColorQuad& colors, uint32_t code) {
-  if (!requestRoom(PrimitiveKind::Triangles, 4, 6, withModulation(code, colors), nullptr, -1)) return;
+  if (!requestRoom(PrimitiveKind::Triangles, 4, 6, withModulation(code), nullptr, -1)) return;
   addQuad(quad, colors, nullptr);
 }
 
@@ -176,14 +178,13 @@ void Canvas2D::FillFrameRect(float x, float y, int width, int height, uint32_t f
 }
 
 void Canvas2D::DrawLine(PointF a, PointF b, uint32_t colorA, uint32_t colorB, uint32_t code) {
-  const ColorQuad colors{colorA, colorB, colorA, colorB};
-  if (!requestRoom(PrimitiveKind::Lines, 2, 2, withModulation(code, colors), nullptr, -1)) return;
+  if (!requestRoom(PrimitiveKind::Lines, 2, 2, withModulation(code), nullptr, -1)) return;
   addLine(a, b, colorA, colorB);
 }
 
 void Canvas2D::FillTriangle(PointF a, PointF b, PointF c, uint32_t color, uint32_t code) {
-  if (!requestRoom(PrimitiveKind::Triangles, 3, 3, withModulation(code, colorQuad(color)), nullptr, -1))
-    return;
+  if (!requestRoom(PrimitiveKind::Triangles, 3, 3, withModulation(code), nullptr, -1)) return;
+  onlyQuads_ = false;
   const int base = vertexCount_;
   const PointF corners[3] = {a, b, c};
   for (size_t i = 0; i < 3; ++i) {

@@ -60,7 +60,7 @@ bool TextureImage::loadFromRecord(std::string_view record, std::string_view orig
     }
   }
   if (consumed) *consumed = reader.position();
-  for (int i = 0; i < textureCount_; ++i) deviceTexture(i);
+  finishFill();
   return true;
 }
 

@@ -71,7 +71,8 @@ class RenderDevice {
   int height() const { return kBackBufferHeight; }
 
   // --- frame ---
-  // Fills the whole target with `color` (system layout, alpha kept in the target).
+  // Fills the whole target with `color` (system layout). The target has no alpha channel: the colour's
+  // alpha is dropped, and blending reads destination alpha as 1.
   virtual void clear(uint32_t color) = 0;
   // Publishes begin-scene; the canvas resets its state at its next draw.
   void beginScene();
@@ -97,18 +98,31 @@ class RenderDevice {
   // Replaces the whole texture's contents with width*height pixels.
   virtual bool uploadTexture(TextureHandle texture, int width, int height, const uint32_t* pixels) = 0;
   virtual void destroyTexture(TextureHandle texture) = 0;
+  // One texel of a texture (system layout); 0 when it cannot be read. Slow: for rare colour reads.
+  virtual uint32_t readTexel(TextureHandle texture, int x, int y) = 0;
   virtual int maxTextureSize() const = 0;
 
   // --- drawing ---
-  // Draws `indices` (16-bit, into `vertices`) as `kind` with `state`. Ignored outside initialisation.
+  // Draws `indices` (16-bit, into `vertices`) as `kind` with `state`. With IndexPattern::Quads the
+  // indices are the fixed quad pattern and the device may use its own copy of it. Ignored outside
+  // initialisation.
   virtual void drawBatch(const BatchState& state, PrimitiveKind kind, std::span<const Vertex> vertices,
-                         std::span<const uint16_t> indices) = 0;
+                         std::span<const uint16_t> indices, IndexPattern pattern = IndexPattern::Listed) = 0;
   // The clip rectangle; drawing outside it leaves the target untouched. Clamped to the target.
   virtual void setViewport(const ClipRect& rect) = 0;
   virtual ClipRect viewport() const = 0;
 
+  // Bytes of vertices and indices handed to the graphics driver, and how often a streaming buffer was
+  // replaced by fresh storage, since the device was created.
+  struct StreamStats {
+    uint64_t vertexBytes = 0;
+    uint64_t indexBytes = 0;
+    uint64_t orphanings = 0;
+  };
+  virtual StreamStats streamStats() const { return {}; }
+
   // --- read-back ---
-  // The target as RGBA (system layout), top row first; empty when not initialised.
+  // The target as RGBA (system layout, alpha always 255), top row first; empty when not initialised.
   virtual Bitmap readPixels() = 0;
   // Like readPixels(), into a caller's bitmap whose storage is reused from frame to frame; false when
   // the device cannot read (the bitmap is then left empty).

@@ -70,6 +70,10 @@ static_assert(sizeof(Vertex) == 28, "the device vertex is 28 bytes");
 
 enum class PrimitiveKind : uint8_t { None, Points, Lines, Triangles };
 
+// How a batch's indices are made: listed one by one, or the fixed quad pattern (corners base, base+1,
+// base+3 and base+1, base+2, base+3 for every four vertices), which a device may draw from its own copy.
+enum class IndexPattern : uint8_t { Listed, Quads };
+
 // ORDER: factor indices of the draw effect code (bits 0-7 and 8-15).
 enum class BlendFactor : uint8_t {
   Zero,

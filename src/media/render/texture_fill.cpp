@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "base/log.h"
+#include "base/rounding.h"
 #include "media/render/render_device.h"
 #include "media/render/texture_image.h"
 
@@ -23,7 +24,7 @@ uint32_t applyColorKey(uint32_t pixel, const ColorKey& key) {
   const double threshold = key.tolerance / 57.73502692 + 0.025;
   if (distance > threshold) return pixel;
   const double alpha = (1.0 - std::cos(std::numbers::pi * distance / threshold)) / 2.0;
-  const auto alphaByte = static_cast<uint32_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0));
+  const auto alphaByte = static_cast<uint32_t>(roundHalfEven(std::clamp(alpha, 0.0, 1.0) * 255.0));
   return (pixel & 0x00FFFFFFu) | (alphaByte << 24);
 }
 
@@ -79,7 +80,7 @@ bool TextureImage::loadFromBitmap(const Bitmap& source, std::optional<ColorKey> 
     }
   }
 
-  for (int i = 0; i < textureCount_; ++i) deviceTexture(i);
+  finishFill();
   return true;
 }
 

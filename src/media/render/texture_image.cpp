@@ -81,8 +81,10 @@ bool TextureImage::allocateTextures() {
   freeDeviceTextures();
   textures_.clear();
   textures_.resize(static_cast<size_t>(textureCount_));
+  const size_t count = static_cast<size_t>(textureWidth_) * static_cast<size_t>(textureHeight_);
   for (Texture& texture : textures_) {
-    texture.texels.assign(static_cast<size_t>(textureWidth_) * static_cast<size_t>(textureHeight_), 0u);
+    texture.texels.assign(count, 0u);
+    texture.alpha.assign(count, 0u);
   }
   return true;
 }
@@ -115,33 +117,65 @@ void TextureImage::release() {
   state_ = TextureState::Released;
 }
 
-uint32_t TextureImage::GetPixel(int x, int y, int textureIndex) const {
-  const uint32_t* pixels = texels(textureIndex);
-  if (!pixels || x < 0 || y < 0 || x >= textureWidth_ || y >= textureHeight_) return 0;
-  return pixels[static_cast<size_t>(y) * static_cast<size_t>(textureWidth_) + static_cast<size_t>(x)];
+bool TextureImage::hasTexture(int textureIndex) const {
+  return state_ == TextureState::Ready && textureIndex >= 0 &&
+         textureIndex < static_cast<int>(textures_.size());
 }
 
-const uint32_t* TextureImage::texels(int textureIndex) const {
-  if (state_ != TextureState::Ready || textureIndex < 0 ||
-      textureIndex >= static_cast<int>(textures_.size())) {
-    return nullptr;
+uint32_t TextureImage::GetPixel(int x, int y, int textureIndex) const {
+  if (!hasTexture(textureIndex) || x < 0 || y < 0 || x >= textureWidth_ || y >= textureHeight_) return 0;
+  const Texture& texture = textures_[static_cast<size_t>(textureIndex)];
+  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(textureWidth_) + static_cast<size_t>(x);
+  if (!texture.texels.empty()) return texture.texels[at];
+  RenderDevice* owner = device();
+  if (texture.handle == 0 || !owner || !owner->initialized() || texture.generation != owner->generation()) {
+    return 0;
   }
-  return textures_[static_cast<size_t>(textureIndex)].texels.data();
+  return owner->readTexel(texture.handle, x, y);
+}
+
+uint8_t TextureImage::GetAlpha(int x, int y, int textureIndex) const {
+  if (!hasTexture(textureIndex) || x < 0 || y < 0 || x >= textureWidth_ || y >= textureHeight_) return 0;
+  const Texture& texture = textures_[static_cast<size_t>(textureIndex)];
+  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(textureWidth_) + static_cast<size_t>(x);
+  return at < texture.alpha.size() ? texture.alpha[at] : 0;
+}
+
+size_t TextureImage::cpuBytes() const {
+  size_t bytes = 0;
+  for (const Texture& texture : textures_) {
+    bytes += texture.texels.capacity() * sizeof(uint32_t) + texture.alpha.capacity();
+  }
+  return bytes;
+}
+
+void TextureImage::finishFill() {
+  for (Texture& texture : textures_) {
+    texture.alpha.resize(texture.texels.size());
+    for (size_t i = 0; i < texture.texels.size(); ++i) texture.alpha[i] = colorAlpha(texture.texels[i]);
+  }
+  for (int i = 0; i < textureCount_; ++i) deviceTexture(i);
 }
 
 bool TextureImage::setTexels(int textureIndex, const uint32_t* pixels) {
-  if (!pixels || !texels(textureIndex)) return false;
+  if (!pixels || !hasTexture(textureIndex)) return false;
   Texture& texture = textures_[static_cast<size_t>(textureIndex)];
-  texture.texels.assign(pixels, pixels + texture.texels.size());
+  const size_t count = static_cast<size_t>(textureWidth_) * static_cast<size_t>(textureHeight_);
+  texture.alpha.resize(count);
+  for (size_t i = 0; i < count; ++i) texture.alpha[i] = colorAlpha(pixels[i]);
   RenderDevice* owner = device();
   if (texture.handle != 0 && owner && owner->initialized() && texture.generation == owner->generation()) {
-    return owner->uploadTexture(texture.handle, textureWidth_, textureHeight_, texture.texels.data());
+    texture.texels.clear();
+    texture.texels.shrink_to_fit();
+    return owner->uploadTexture(texture.handle, textureWidth_, textureHeight_, pixels);
   }
+  // No device copy yet: keep the colours until the first draw uploads them.
+  texture.texels.assign(pixels, pixels + count);
   return true;
 }
 
 TextureHandle TextureImage::deviceTexture(int textureIndex, RenderDevice* fallback) {
-  if (!texels(textureIndex)) return 0;
+  if (!hasTexture(textureIndex)) return 0;
   RenderDevice* owner = device();
   if (!owner) {
     if (!fallback) return 0;
@@ -154,6 +188,15 @@ TextureHandle TextureImage::deviceTexture(int textureIndex, RenderDevice* fallba
   if (!owner->initialized()) return 0;
   Texture& texture = textures_[static_cast<size_t>(textureIndex)];
   if (texture.handle != 0 && texture.generation == owner->generation()) return texture.handle;
+  // The colours went to a device that no longer exists: there is nothing left to upload.
+  if (texture.texels.empty()) {
+    if (!reportedLost_) {
+      logWarning(strFormat("Image \"%s\": its textures went with an earlier device", name_.c_str()));
+      reportedLost_ = true;
+    }
+    texture.handle = 0;
+    return 0;
+  }
   texture.handle = owner->createTexture(textureWidth_, textureHeight_, mipmapping_);
   texture.generation = owner->generation();
   if (texture.handle == 0) {
@@ -166,6 +209,9 @@ TextureHandle TextureImage::deviceTexture(int textureIndex, RenderDevice* fallba
     texture.handle = 0;
     return 0;
   }
+  // The device holds the colours now; only the alpha plane stays.
+  texture.texels.clear();
+  texture.texels.shrink_to_fit();
   return texture.handle;
 }
 

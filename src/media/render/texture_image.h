@@ -1,8 +1,9 @@
 // A picture on device textures: a grid of equal patterns (frames or glyphs) spread over one or more
 // textures, each pattern with a visible part centred in it. The media store fills images from decoded
 // bitmaps, the font store from image records; the canvas draws them; scripts read texels through GetPixel.
-// Every texture keeps a CPU copy of its texels: GetPixel reads it, and the device copy is (re)made from it
-// whenever the device is new, so images survive a device re-creation.
+// Pictures live on the device: the colour texels are kept on the CPU only until their texture is uploaded
+// (an image made without a device keeps them until it is first drawn). What stays is the alpha plane, one
+// byte per texel, for hit tests; the rare colour read (GetPixel) reads the texel back from the device.
 #pragma once
 
 #include <cstdint>
@@ -71,13 +72,16 @@ class TextureImage {
   void release();
 
   // --- reading ---
-  // The texel at (x, y) of texture `textureIndex` in the system colour layout; 0 when there is no such
-  // texel: callers need not check bounds, a miss is simply 0.
+  // The texel at (x, y) of texture `textureIndex` in the system colour layout, read back from the device
+  // once the texture is there; 0 when there is no such texel or it cannot be read (the device is gone):
+  // callers need not check bounds, a miss is simply 0.
   uint32_t GetPixel(int x, int y, int textureIndex) const;
-  // The CPU copy of one texture (width*height pixels, top row first); null when out of range.
-  const uint32_t* texels(int textureIndex) const;
+  // The alpha (0..255) of that texel, from the CPU's alpha plane; 0 for a miss. For hit tests.
+  uint8_t GetAlpha(int x, int y, int textureIndex) const;
   // Replaces the texels of one texture (width*height pixels) and refreshes its device copy.
   bool setTexels(int textureIndex, const uint32_t* pixels);
+  // Bytes of texel data held on the CPU side (alpha planes, and colour copies not yet uploaded).
+  size_t cpuBytes() const;
 
   TextureState state() const { return state_; }
   bool ready() const { return state_ == TextureState::Ready; }
@@ -104,12 +108,17 @@ class TextureImage {
 
  private:
   struct Texture {
-    std::vector<uint32_t> texels;
+    std::vector<uint32_t> texels;  // colour copy, kept only until the device has the texture
+    std::vector<uint8_t> alpha;    // alpha plane, kept while the image is ready
     TextureHandle handle = 0;
     uint32_t generation = 0;
   };
   void freeDeviceTextures();
   bool allocateTextures();
+  bool hasTexture(int textureIndex) const;
+  // After the loaders have written `texels`: makes the alpha planes and uploads every texture (the colour
+  // copies go once uploaded).
+  void finishFill();
 
   std::string name_ = "[unnamed]";
   RenderDevice* device_ = nullptr;
@@ -130,6 +139,7 @@ class TextureImage {
   int patternsPerColumn_ = 0;
   int patternsPerTexture_ = 0;
   std::vector<Texture> textures_;
+  bool reportedLost_ = false;
 };
 
 }  // namespace lu

@@ -123,6 +123,11 @@ TEST_F(FontDraw, LayoutFollowsSpaceAdvanceAndScale) {
        2.0,
        {{0, 0, kRed}, {11, 19, kRed}, {12, 5, kGrey}, {13, 5, kGrey}, {14, 5, kRed}, {0, 20, kGrey}}},
       {"A", 0.5, {{0, 0, kRed}, {2, 4, kRed}, {3, 2, kGrey}, {1, 5, kGrey}}},
+      // Glyph sizes round halves to even. Scale 0.25: the 10x10 cell becomes 2x2 (not 3x3); the block's
+      // six columns of ten fill the first pixel column only.
+      {"A", 0.25, {{0, 0, kRed}, {0, 1, kRed}, {1, 0, kGrey}, {0, 2, kGrey}}},
+      // Scale 1.25: the cell becomes 12x12 (not 13x13); the block fills rows 0..11 and columns 0..6.
+      {"A", 1.25, {{0, 11, kRed}, {0, 12, kGrey}, {6, 5, kRed}, {7, 5, kGrey}}},
   };
   for (const Case& c : cases) {
     font_->scale = c.scale;
@@ -224,6 +229,19 @@ TEST_F(FontDraw, ShadowOpacityAndColourComeFromTheFont) {
   font_->shadowOpacity = 0.5;
   const Bitmap picture = drawText("A", kRed, kRed, kGrey);
   EXPECT_TRUE(colorNear(picture.at(107, 111), blend(kBlue, 128, kGrey), 1));
+}
+
+// A shadowed white text alternates the tinted shadow and the white glyph at every glyph, all of one image
+// and code: the whole text is one batch, and the glyphs stay pure white.
+TEST_F(FontDraw, ShadowedWhiteTextIsOneBatch) {
+  font_->style = kFontShadow;
+  font_->shadowColor = kBlack;
+  font_->shadowOpacity = 0.5;
+  const Bitmap picture = drawText("ABCDABCD", kWhite, kWhite, kGrey);
+  EXPECT_EQ(headless_->canvas->frameStats().batches, 1);
+  EXPECT_TRUE(colorNear(picture.at(100, 100), kWhite, 0));
+  EXPECT_TRUE(colorNear(picture.at(105, 109), kWhite, 0));
+  EXPECT_TRUE(colorNear(picture.at(107, 111), blend(kBlack, 128, kGrey), 1));
 }
 
 TEST_F(FontDraw, ItalicSlantsTopRightAndBottomLeft) {

@@ -17,6 +17,107 @@ namespace {
 
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// A font record written byte by byte, not by buildFontRecord: the first character is the low byte of the
+// first four, the width correction the signed 32-bit value at offset 4, the value at offset 8 is unused,
+// the glyph count is at offset 12 and the glyph table follows; then the image record.
+TEST(FontRecord, HandBuiltRecordPinsTheFieldOffsets) {
+  const unsigned char bytes[] = {
+      0x41,
+      0x7F,
+      0x12,
+      0x00,  // first character 'A'; the upper bytes are ignored
+      0xFD,
+      0xFF,
+      0xFF,
+      0xFF,  // width correction -3
+      0xAA,
+      0xBB,
+      0xCC,
+      0xDD,  // not used
+      0x02,
+      0x00,
+      0x00,
+      0x00,  // two glyphs
+      0x05,
+      0x00,
+      0x00,
+      0x00,
+      0x09,
+      0x00,
+      0x00,
+      0x00,  // glyph 'A': 5 wide, 9 high
+      0x07,
+      0x00,
+      0x00,
+      0x00,
+      0x0B,
+      0x00,
+      0x00,
+      0x00,  // glyph 'B': 7 wide, 11 high
+      // Image record: format 10 (8-bit alpha), patterns 4x2, visible 4x2, 2 patterns, texture 8x2, 1 texture.
+      0x0A,  //
+      0x04,
+      0x00,
+      0x00,
+      0x00,
+      0x02,
+      0x00,
+      0x00,
+      0x00,  //
+      0x04,
+      0x00,
+      0x00,
+      0x00,
+      0x02,
+      0x00,
+      0x00,
+      0x00,  //
+      0x02,
+      0x00,
+      0x00,
+      0x00,  //
+      0x08,
+      0x00,
+      0x00,
+      0x00,
+      0x02,
+      0x00,
+      0x00,
+      0x00,  //
+      0x01,
+      0x00,
+      0x00,
+      0x00,  //
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
+      0x00,
+      0x00,
+      0x00,
+      0x00,  // texture rows
+      0xFF,
+      0xFF,
+      0xFF,
+      0xFF,
+      0x00,
+      0x00,
+      0x00,
+      0x00,
+  };
+  const std::string record(reinterpret_cast<const char*>(bytes), sizeof bytes);
+  BitmapFont font(nullptr);
+  ASSERT_TRUE(font.loadFromRecord(record, "hand-built", nullptr));
+  EXPECT_EQ(font.firstCharacter(), 'A');
+  EXPECT_EQ(font.widthCorrection(), -3);
+  ASSERT_EQ(font.glyphCount(), 2);
+  EXPECT_EQ(font.glyphs()[1], (GlyphSize{7, 11}));
+  EXPECT_EQ(font.image()->patternCount(), 2);
+  // Advances (5 - 3) + (7 - 3) = 6; the tallest glyph is 11.
+  EXPECT_DOUBLE_EQ(font.TextWidth("AB"), 6.0);
+  EXPECT_DOUBLE_EQ(font.TextHeight("AB"), 11.0);
+}
+
 TEST(FontRecord, RasterizedFontCoversWindows1251FromTheSpace) {
   if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << "DejaVu fonts are not installed";
   std::string error;

@@ -1,9 +1,8 @@
 // Particles drawn through the canvas on the headless device: what reaches the screen is read back.
 // Skips when the machine has no headless rendering device.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "../render/render_test_support.h"
 #include "base/random.h"
 #include "media/particles/particle_system.h"
 #include "media/render/canvas2d.h"
@@ -14,19 +13,8 @@
 namespace lu {
 namespace {
 
-// True when a headless device can be made. Tried in a child process first: a broken graphics stack may
-// abort inside its loader rather than report failure, and that must skip this test, not end the run.
-bool headlessDeviceWorks() {
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) _exit(createHeadlessCanvas() ? 0 : 1);
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST(ParticleRender, ParticlesReachTheScreenTintedAndOffScreenOnesCostNothing) {
-  if (!headlessDeviceWorks()) GTEST_SKIP() << "no working headless device on this machine";
+  if (!test::headlessDeviceWorks()) GTEST_SKIP() << "no working headless device on this machine";
   std::string error;
   auto headless = createHeadlessCanvas(&error);
   if (!headless) GTEST_SKIP() << "no headless device: " << error;

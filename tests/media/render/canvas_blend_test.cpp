@@ -18,9 +18,9 @@ Rgba toRgba(uint32_t color) {
                colorAlpha(color) / 255.0}};
 }
 
-// Reference blending as the draw effect tables define it, one function for colour and alpha.
+// Reference blending as the draw effect tables define it, into a target without an alpha channel: the
+// destination's alpha reads as 1 and the result is opaque.
 double factor(int index, const Rgba& s, const Rgba& d, int channel) {
-  const bool alpha = channel == 3;
   switch (index) {
     case 0:
       return 0;
@@ -43,7 +43,7 @@ double factor(int index, const Rgba& s, const Rgba& d, int channel) {
     case 9:
       return 1 - d.c[channel];
     case 10:
-      return alpha ? 1.0 : std::min(s.c[3], 1 - d.c[3]);
+      return std::min(s.c[3], 1 - d.c[3]);
   }
   return 0;
 }
@@ -51,9 +51,11 @@ double factor(int index, const Rgba& s, const Rgba& d, int channel) {
 uint32_t referenceBlend(uint32_t code, uint32_t source, uint32_t dest) {
   const int src = static_cast<int>(code & 0xFF), dst = static_cast<int>((code >> 8) & 0xFF);
   const int op = static_cast<int>((code >> 16) & 0xFF);
-  const Rgba s = toRgba(source), d = toRgba(dest);
-  uint8_t out[4];
-  for (int ch = 0; ch < 4; ++ch) {
+  const Rgba s = toRgba(source);
+  Rgba d = toRgba(dest);
+  d.c[3] = 1.0;
+  uint8_t out[4] = {0, 0, 0, 255};
+  for (int ch = 0; ch < 3; ++ch) {
     const double a = s.c[ch] * factor(src, s, d, ch), b = d.c[ch] * factor(dst, s, d, ch);
     double r = 0;
     switch (op) {
@@ -87,9 +89,10 @@ struct BlendCase {
 
 class RenderBlendTest : public RenderTest, public ::testing::WithParamInterface<BlendCase> {};
 
-// The background carries alpha 64 so that destination-alpha factors and source-alpha-saturate matter.
+// The background is cleared with alpha 64, which the target cannot hold: destination alpha reads as 1.
 TEST_P(RenderBlendTest, FillRectMatchesTheBlendTables) {
   const uint32_t background = makeColor(200, 100, 50, 64);
+  const uint32_t opaqueBackground = makeColor(200, 100, 50, 255);
   const uint32_t source = makeColor(40, 180, 220, 128);
   const uint32_t fx = GetParam().code;
   const Bitmap picture = drawFrame(background, [&] { canvas().FillRect(10, 10, 4, 4, source, fx); });
@@ -98,7 +101,8 @@ TEST_P(RenderBlendTest, FillRectMatchesTheBlendTables) {
   // Blending units round differently in the last bit.
   EXPECT_LE(channelDistance(got, expected), 1)
       << GetParam().name << ": got " << hex(got) << " want " << hex(expected);
-  EXPECT_EQ(picture.at(9, 9), background) << "outside the rectangle stays";
+  EXPECT_EQ(colorAlpha(got), 255u);
+  EXPECT_EQ(picture.at(9, 9), opaqueBackground) << "outside the rectangle stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,6 +119,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BlendCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 using RenderDrawFxTest = RenderTest;
+
+// Worked by hand for a target without alpha, cleared to transparent black (which it holds as opaque
+// black): (destination alpha, inverse destination alpha, add) is source * 1 + target * 0, the source
+// itself; (source alpha saturated, one, add) is source * min(alpha, 1 - 1) + target, the target unchanged.
+TEST_F(RenderDrawFxTest, DestinationAlphaReadsAsOne) {
+  const uint32_t source = makeColor(40, 180, 220, 128);
+  const Bitmap picture = drawFrame(0, [&] {
+    canvas().FillRect(0, 0, 2, 2, source, code(6, 7, 0));
+    canvas().FillRect(10, 0, 2, 2, source, code(10, 1, 0));
+  });
+  EXPECT_EQ(picture.at(0, 0), makeColor(40, 180, 220, 255)) << hex(picture.at(0, 0));
+  EXPECT_EQ(picture.at(10, 0), makeColor(0, 0, 0, 255)) << hex(picture.at(10, 0));
+  EXPECT_EQ(picture.at(20, 0), makeColor(0, 0, 0, 255)) << "a cleared target reads back opaque";
+}
 
 TEST_F(RenderDrawFxTest, IndicesOutsideTheTablesAreReportedAndFallBack) {
   LogCapture log;
@@ -156,7 +174,7 @@ TEST_F(RenderModulationTest, ColourAlphaFadesAnAlphaBlendedImage) {
 TEST_F(RenderModulationTest, CopyDrawsTexelsOpaquelyEvenWithAlphaZero) {
   const uint32_t got =
       drawTexel(makeColor(255, 0, 0, 0), 0xFFFFFFFFu, kDrawFxCopy, makeColor(0, 0, 255, 255));
-  EXPECT_EQ(got, makeColor(255, 0, 0, 0));
+  EXPECT_EQ(got, makeColor(255, 0, 0, 255)) << "the target keeps no alpha";
 }
 
 TEST_F(RenderModulationTest, AlphaBlendLeavesTheBackgroundUnderAlphaZeroTexels) {

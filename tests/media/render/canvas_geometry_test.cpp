@@ -51,6 +51,33 @@ INSTANTIATE_TEST_SUITE_P(Rects, RenderFillRectTest,
                          ::testing::Values(Rect{10, 10, 5, 5}, Rect{0, 0, 1, 1}, Rect{20, 30, 1, 9},
                                            Rect{1020, 760, 4, 8}));
 
+struct RectF {
+  float x, y;
+  int w, h;
+};
+
+class RenderFractionalRectTest : public RenderTest, public ::testing::WithParamInterface<RectF> {};
+
+// Edges at half pixels pass exactly through pixel centres: the top and left edges take those pixels, the
+// bottom and right edges leave them, in both directions alike.
+TEST_P(RenderFractionalRectTest, TiesFollowTheTopLeftRule) {
+  const RectF r = GetParam();
+  const Bitmap picture = drawFrame(kBlack, [&] { canvas().FillRect(r.x, r.y, r.w, r.h, kRed, kDrawFxCopy); });
+  const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+  for (int y = std::max(0, y0 - 2); y < y0 + r.h + 3; ++y) {
+    for (int x = std::max(0, x0 - 2); x < x0 + r.w + 3; ++x) {
+      const bool inside = pixelCovered(r.x, double{r.x} + r.w, x) && pixelCovered(r.y, double{r.y} + r.h, y);
+      EXPECT_EQ(picture.at(x, y), inside ? kRed : kBlack) << "pixel " << x << "," << y;
+    }
+  }
+}
+
+// (10.5, 10.5, 2, 2) covers columns and rows 10 and 11.
+INSTANTIATE_TEST_SUITE_P(Rects, RenderFractionalRectTest,
+                         ::testing::Values(RectF{10.5f, 10.5f, 2, 2}, RectF{10.0f, 20.5f, 3, 3},
+                                           RectF{30.5f, 8.0f, 3, 5}, RectF{40.25f, 7.75f, 3, 5},
+                                           RectF{50.75f, 12.25f, 1, 1}, RectF{0.5f, 0.5f, 1, 3}));
+
 using RenderPrimitiveTest = RenderTest;
 
 TEST_F(RenderPrimitiveTest, FillFrameRectDrawsOutlineOverFill) {
@@ -140,8 +167,9 @@ TEST_F(RenderPrimitiveTest, ClearFillsTheWholeTargetWhateverTheClip) {
   const Bitmap picture = drawFrame(color, [] {});
   EXPECT_EQ(picture.width, 1024);
   EXPECT_EQ(picture.height, 768);
-  EXPECT_EQ(picture.at(0, 0), color);
-  EXPECT_EQ(picture.at(1023, 767), color);
+  // The target has no alpha channel: the clear's alpha is dropped and the picture is opaque.
+  EXPECT_EQ(picture.at(0, 0), makeColor(1, 2, 3, 255));
+  EXPECT_EQ(picture.at(1023, 767), makeColor(1, 2, 3, 255));
 }
 
 }  // namespace

@@ -82,6 +82,34 @@ TEST_F(RenderImageTest, HalfPixelOffsetBlendsWithLinearAndPicksWithPoint) {
       << hex(quarterLinear.at(12, 0));
 }
 
+// Texture coordinates wrap. A four-texel strip drawn at a half pixel: the first pixel's centre falls on the
+// strip's left edge, where linear filtering mixes the first texel half and half with the last (the texel
+// beyond the edge, wrapped round); the last pixel's centre falls between the third and fourth texels.
+TEST_F(RenderImageTest, LinearSampleAtATextureEdgeWrapsToTheOppositeEdge) {
+  const uint32_t strip[4] = {makeColor(200, 0, 0, 255), makeColor(0, 200, 0, 255), makeColor(0, 0, 200, 255),
+                             makeColor(100, 100, 100, 255)};
+  Bitmap row(4, 1), column(1, 4);
+  for (int i = 0; i < 4; ++i) {
+    row.at(i, 0) = strip[i];
+    column.at(0, i) = strip[i];
+  }
+  TextureImage* across = imageFrom(row);
+  TextureImage* down = imageFrom(column);
+  const Bitmap picture = drawFrame(kBlack, [&] {
+    canvas().SetAntialias(true);
+    canvas().DrawImage(across, 10.5f, 5, 0, 0xFFFFFFFFu, kDrawFxCopy);
+    canvas().DrawImage(down, 30, 10.5f, 0, 0xFFFFFFFFu, kDrawFxCopy);
+  });
+  const uint32_t firstAndLast = makeColor(150, 50, 50, 255);  // (200,0,0) and (100,100,100) half and half
+  const uint32_t thirdAndLast = makeColor(50, 50, 150, 255);  // (0,0,200) and (100,100,100)
+  EXPECT_LE(channelDistance(picture.at(10, 5), firstAndLast), 1) << hex(picture.at(10, 5));
+  EXPECT_LE(channelDistance(picture.at(13, 5), thirdAndLast), 1) << hex(picture.at(13, 5));
+  EXPECT_EQ(picture.at(14, 5), kBlack);
+  EXPECT_LE(channelDistance(picture.at(30, 10), firstAndLast), 1) << hex(picture.at(30, 10));
+  EXPECT_LE(channelDistance(picture.at(30, 13), thirdAndLast), 1) << hex(picture.at(30, 13));
+  EXPECT_EQ(picture.at(30, 14), kBlack);
+}
+
 struct PatternCase {
   int requested;
   uint32_t expected;
@@ -209,6 +237,35 @@ TEST_F(RenderImageTest, ScaledDrawRoundsItsSize) {
   EXPECT_EQ(odd.at(13, 14), kBlack);
 }
 
+struct ScaledSizeCase {
+  int side;  // a square picture of this many pixels
+  float scale;
+  int expected;  // drawn side, worked by hand: nearest integer, halves to the even one
+};
+
+class RenderScaledSizeTest : public RenderTest, public ::testing::WithParamInterface<ScaledSizeCase> {};
+
+TEST_P(RenderScaledSizeTest, HalvesRoundToEven) {
+  const ScaledSizeCase c = GetParam();
+  TextureImage* image = imageFrom(Bitmap(c.side, c.side, kWhite));
+  const Bitmap picture = drawFrame(
+      kBlack, [&] { canvas().DrawImageScaled(image, 10, 10, c.scale, 0, 0xFFFFFFFFu, kDrawFxCopy); });
+  int width = 0, height = 0;
+  for (int x = 0; x < 60; ++x) width += picture.at(x, 10) == kWhite ? 1 : 0;
+  for (int y = 0; y < 60; ++y) height += picture.at(10, y) == kWhite ? 1 : 0;
+  EXPECT_EQ(width, c.expected) << c.side << " at " << c.scale;
+  EXPECT_EQ(height, c.expected) << c.side << " at " << c.scale;
+  EXPECT_EQ(picture.at(10 + c.expected - 1, 10 + c.expected - 1), kWhite);
+  EXPECT_EQ(picture.at(10 + c.expected, 10), kBlack);
+}
+
+// 2.5 -> 2, 1.5 -> 2, 3.5 -> 4, 4.5 -> 4, 7.5 -> 8, 12.5 -> 12, 3.9 -> 4, 2.25 -> 2.
+INSTANTIATE_TEST_SUITE_P(Sizes, RenderScaledSizeTest,
+                         ::testing::Values(ScaledSizeCase{5, 0.5f, 2}, ScaledSizeCase{3, 0.5f, 2},
+                                           ScaledSizeCase{7, 0.5f, 4}, ScaledSizeCase{9, 0.5f, 4},
+                                           ScaledSizeCase{5, 1.5f, 8}, ScaledSizeCase{10, 1.25f, 12},
+                                           ScaledSizeCase{3, 1.3f, 4}, ScaledSizeCase{9, 0.25f, 2}));
+
 // A 20x10 image, left half red, right half green.
 class RenderRotatedTest : public RenderTest {
  protected:
@@ -248,6 +305,70 @@ TEST_F(RenderRotatedTest, PositiveAngleTurnsClockwiseOnScreen) {
   EXPECT_EQ(picture.at(106, 100), kBlack);
   EXPECT_EQ(picture.at(100, 88), kBlack);
   EXPECT_EQ(picture.at(100, 111), kBlack);
+}
+
+struct OddSpriteCase {
+  float x, y;          // centre
+  int firstX, firstY;  // top-left pixel the 5x3 picture lands on (from the fill rule, worked by hand)
+};
+
+class RenderOddSpriteTest : public RenderTest, public ::testing::WithParamInterface<OddSpriteCase> {};
+
+// A 5x3 picture centred on a point: at whole numbers its edges lie on half pixels, exactly through pixel
+// centres, and the top-left rule decides which pixels it covers. Where the centres fall on texel centres
+// (a centre coordinate at a half) point filtering shows each texel on exactly one pixel; where they fall
+// on texel borders the texel picked is the rasteriser's rounding, so only coverage is checked on that axis.
+TEST_P(RenderOddSpriteTest, CentredOddPictureLandsOnTheTopLeftRulePixels) {
+  const OddSpriteCase c = GetParam();
+  const Bitmap source = numbered(5, 3);
+  TextureImage* image = imageFrom(source);
+  const Bitmap picture = drawFrame(kBlack, [&] {
+    canvas().SetAntialias(false);
+    canvas().DrawImageRotated(image, c.x, c.y, 0.0f, 1.0f, 0, 0xFFFFFFFFu, kDrawFxCopy);
+  });
+  const bool texelCentresX = c.x != std::floor(c.x);
+  const bool texelCentresY = c.y != std::floor(c.y);
+  for (int y = c.firstY - 2; y < c.firstY + 5; ++y) {
+    for (int x = c.firstX - 2; x < c.firstX + 7; ++x) {
+      const bool inside = x >= c.firstX && x < c.firstX + 5 && y >= c.firstY && y < c.firstY + 3;
+      const uint32_t got = picture.at(x, y);
+      ASSERT_EQ(got != kBlack, inside) << "pixel " << x << "," << y << " got " << hex(got);
+      if (!inside) continue;
+      const uint32_t want = source.at(x - c.firstX, y - c.firstY);
+      if (texelCentresX) {
+        EXPECT_EQ(colorRed(got), colorRed(want)) << "pixel " << x << "," << y;
+      }
+      if (texelCentresY) {
+        EXPECT_EQ(colorGreen(got), colorGreen(want)) << "pixel " << x << "," << y;
+      }
+    }
+  }
+}
+
+// Centred on (100, 100) the picture spans 97.5..102.5 by 98.5..101.5: the centres of columns 97..101 and
+// rows 98..100 lie inside or on its top-left edges. Centred on (100.5, 100.5) no centre lies on an edge.
+INSTANTIATE_TEST_SUITE_P(Centres, RenderOddSpriteTest,
+                         ::testing::Values(OddSpriteCase{100.0f, 100.0f, 97, 98},
+                                           OddSpriteCase{100.5f, 100.5f, 98, 99},
+                                           OddSpriteCase{100.0f, 100.5f, 97, 99},
+                                           OddSpriteCase{100.5f, 100.0f, 98, 98}));
+
+// Turned a quarter, a 5x3 picture centred on a whole-number point covers 3 columns and 5 rows whose
+// edges again lie on pixel centres.
+TEST_F(RenderRotatedTest, OddPictureTurnedAQuarterFollowsTheTopLeftRule) {
+  TextureImage* image = imageFrom(numbered(5, 3));
+  const Bitmap picture = drawFrame(kBlack, [&] {
+    canvas().SetAntialias(false);
+    canvas().DrawImageRotated(image, 100, 100, std::numbers::pi_v<float> / 2, 1.0f, 0, 0xFFFFFFFFu,
+                              kDrawFxCopy);
+  });
+  // Columns 98.5..101.5 and rows 97.5..102.5: columns 98..100, rows 97..101.
+  for (int y = 95; y < 104; ++y) {
+    for (int x = 96; x < 103; ++x) {
+      const bool inside = x >= 98 && x <= 100 && y >= 97 && y <= 101;
+      EXPECT_EQ(picture.at(x, y) != kBlack, inside) << "pixel " << x << "," << y;
+    }
+  }
 }
 
 TEST_F(RenderImageTest, ImagesThatCannotBeDrawnDrawNothing) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,9 +19,25 @@
 
 namespace lu::test {
 
+// True when a headless device can be made. Tried once per test program, in a child process: a broken
+// graphics stack may abort inside its loader rather than report failure, and that must skip the tests
+// that draw, not end the run.
+inline bool headlessDeviceWorks() {
+  static const bool works = [] {
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) _exit(createHeadlessCanvas() ? 0 : 1);
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }();
+  return works;
+}
+
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!headlessDeviceWorks()) GTEST_SKIP() << "no working headless device on this machine";
     std::string error;
     ctx_ = createHeadlessCanvas(&error);
     if (!ctx_) GTEST_SKIP() << "no headless OpenGL 3.3 device: " << error;
@@ -55,6 +73,11 @@ inline int channelDistance(uint32_t a, uint32_t b) {
   }
   return worst;
 }
+
+// The back buffer's fill rule along one axis: pixel n has its centre at n + 0.5 in drawing coordinates and
+// belongs to a primitive spanning [low, high) when the centre lies inside; a centre exactly on the low
+// (top or left) edge belongs to it, one exactly on the high (bottom or right) edge does not.
+inline bool pixelCovered(double low, double high, int n) { return low <= n + 0.5 && n + 0.5 < high; }
 
 // Prints colours as hex in failure messages.
 inline std::string hex(uint32_t color) {

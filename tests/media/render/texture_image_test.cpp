@@ -1,6 +1,7 @@
 // Texture images without drawing: layout derivation and its failure rules, filling from a bitmap with the
 // edge repeat and the colour key, GetPixel, the image store, and images that outlive their device.
 #include <cmath>
+#include <utility>
 
 #include "base/log.h"
 #include "media/render/image_store.h"
@@ -225,41 +226,58 @@ TEST(RenderImageStore, FinalisingTheDeviceFreesEveryImage) {
   EXPECT_EQ(store.count(), 0);
 }
 
-TEST(RenderImageLifetime, ImagesOutliveTheirDeviceAndMoveToANewOne) {
+// Pictures live on the device. On the CPU side a 1024x768 picture keeps its alpha plane, 786432 bytes
+// (one byte per texel), once uploaded; before that (no device yet) also its colours, four bytes a texel.
+TEST(RenderImageMemory, UploadedPicturesKeepOnlyTheirAlphaPlane) {
+  Bitmap picture(1024, 768);
+  for (int y = 0; y < 768; ++y) {
+    for (int x = 0; x < 1024; ++x) {
+      picture.at(x, y) = makeColor(static_cast<uint8_t>(x), static_cast<uint8_t>(y),
+                                   static_cast<uint8_t>(x + y), static_cast<uint8_t>(x ^ y));
+    }
+  }
+  TextureImage image(nullptr);
+  image.setTextureSize(1024, 768);
+  ASSERT_TRUE(image.loadFromBitmap(picture));
+  EXPECT_EQ(image.cpuBytes(), 1024u * 768u * 5u) << "no device yet: colours and alpha";
+  EXPECT_EQ(image.GetPixel(300, 200, 0), picture.at(300, 200));
+
+  auto ctx = createHeadlessCanvas();
+  if (!ctx) GTEST_SKIP() << "no headless device";
+  ASSERT_NE(image.deviceTexture(0, ctx->device.get()), 0u);
+  EXPECT_EQ(image.cpuBytes(), 1024u * 768u);
+  // Colours come back from the device, alpha from the plane.
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{1023, 767}, std::pair{300, 200}, std::pair{5, 700}}) {
+    EXPECT_EQ(image.GetPixel(x, y, 0), picture.at(x, y)) << x << "," << y;
+    EXPECT_EQ(image.GetAlpha(x, y, 0), colorAlpha(picture.at(x, y))) << x << "," << y;
+  }
+  EXPECT_EQ(image.GetAlpha(1024, 0, 0), 0);
+  EXPECT_EQ(image.GetAlpha(0, 0, 1), 0);
+}
+
+// Once its device is gone a picture keeps its layout and alpha plane (hit tests go on working), but its
+// colours went with the device: GetPixel reads 0 and a new device draws nothing of it, reported once.
+TEST(RenderImageLifetime, ColoursGoWithTheDeviceAlphaStays) {
   std::string error;
   auto first = createHeadlessDevice(&error);
   if (!first) GTEST_SKIP() << error;
   TextureImage image(first.get());
   image.setTextureSize(2, 2);
-  ASSERT_TRUE(image.loadFromBitmap(Bitmap(2, 2, makeColor(0, 0, 255))));
+  ASSERT_TRUE(image.loadFromBitmap(Bitmap(2, 2, makeColor(0, 0, 255, 200))));
   EXPECT_NE(image.deviceTexture(0), 0u);
   first.reset();
   EXPECT_EQ(image.device(), nullptr);
-  EXPECT_EQ(image.GetPixel(0, 0, 0), makeColor(0, 0, 255)) << "texels stay readable";
+  EXPECT_EQ(image.GetPixel(0, 0, 0), 0u);
+  EXPECT_EQ(image.GetAlpha(0, 0, 0), 200);
 
   auto second = createHeadlessCanvas(&error);
   ASSERT_TRUE(second) << error;
+  LogCapture log;
   const uint32_t black = 0xFF000000u;
   second->device->render([&] { second->canvas->DrawImage(&image, 0, 0, 0, 0xFFFFFFFFu, kDrawFxCopy); },
                          &black);
-  EXPECT_EQ(second->device->readPixels().at(1, 1), makeColor(0, 0, 255));
-}
-
-TEST(RenderImageLifetime, ReinitialisedDeviceGetsTexturesAgain) {
-  auto ctx = createHeadlessCanvas();
-  if (!ctx) GTEST_SKIP() << "no headless device";
-  TextureImage image(ctx->device.get());
-  image.setTextureSize(2, 2);
-  ASSERT_TRUE(image.loadFromBitmap(Bitmap(2, 2, makeColor(0, 255, 0))));
-  const uint32_t generation = ctx->device->generation();
-  ctx->device->finalize();
-  EXPECT_FALSE(ctx->canvas->initialized());
-  ASSERT_TRUE(ctx->device->initialize()) << ctx->device->lastError();
-  EXPECT_GT(ctx->device->generation(), generation);
-  EXPECT_TRUE(ctx->canvas->initialized());
-  const uint32_t black = 0xFF000000u;
-  ctx->device->render([&] { ctx->canvas->DrawImage(&image, 0, 0, 0, 0xFFFFFFFFu, kDrawFxCopy); }, &black);
-  EXPECT_EQ(ctx->device->readPixels().at(1, 1), makeColor(0, 255, 0));
+  EXPECT_EQ(second->device->readPixels().at(1, 1), black);
+  EXPECT_TRUE(log.contains("went with an earlier device")) << log.text();
 }
 
 }  // namespace

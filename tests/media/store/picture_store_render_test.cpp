@@ -1,9 +1,8 @@
 // A picture from the store drawn through the canvas on the headless device: each frame reaches the screen
 // pixel for pixel. Skips when the machine has no headless rendering device.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include "../render/render_test_support.h"
 #include "game_folder.h"
 #include "media/render/canvas2d.h"
 #include "media/render/gl/create_device.h"
@@ -14,18 +13,8 @@
 namespace lu {
 namespace {
 
-// A broken graphics stack may abort inside its loader rather than fail: try in a child process first.
-bool headlessDeviceWorks() {
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) _exit(createHeadlessCanvas() ? 0 : 1);
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST(MediaPictureStoreRender, EachFrameDrawsExactlyAsDecoded) {
-  if (!headlessDeviceWorks()) GTEST_SKIP() << "no working headless device on this machine";
+  if (!test::headlessDeviceWorks()) GTEST_SKIP() << "no working headless device on this machine";
   std::string error;
   auto headless = createHeadlessCanvas(&error);
   if (!headless) GTEST_SKIP() << "no headless device: " << error;

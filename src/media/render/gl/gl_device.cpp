@@ -31,7 +31,16 @@ constexpr std::array<GLenum, kBlendFactorCount> kGlBlendFactors = {
 constexpr std::array<GLenum, kBlendOpCount> kGlBlendOps = {GL_FUNC_ADD, GL_FUNC_REVERSE_SUBTRACT,
                                                            GL_FUNC_SUBTRACT, GL_MIN, GL_MAX};
 
+// Ring sizes: two of the largest batches the canvas makes (65536 vertices and indices) fit in each, so
+// orphaning happens at most every other large batch and rarely for small ones.
+constexpr size_t kVertexRingBytes = size_t{2} * 65536 * sizeof(Vertex);
+constexpr size_t kIndexRingBytes = size_t{2} * 65536 * sizeof(uint16_t);
+// The fixed quad pattern covers the largest batch: 65536 vertices make 16384 quads.
+constexpr size_t kMaxQuads = 65536 / 4;
+
 constexpr float kLineBias = 1.0f / 64.0f;
+// One step of the rasteriser's 8-bit sub-pixel grid: the smallest move that decides a tie.
+constexpr float kTriangleBias = 1.0f / 256.0f;
 
 GLenum glPrimitive(PrimitiveKind kind) {
   switch (kind) {
@@ -80,6 +89,9 @@ bool GlDevice::createContext(std::string& error) {
 
   glGenRenderbuffers(1, &colorBuffer_);
   glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer_);
+  // The back buffer behaves as one without an alpha channel: its alpha is cleared to opaque once and
+  // never written again (see below), so blending reads destination alpha as 1 and the picture read back is
+  // opaque. RGBA8 rather than RGB8 keeps the read-back a plain copy.
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kBackBufferWidth, kBackBufferHeight);
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -89,12 +101,36 @@ bool GlDevice::createContext(std::string& error) {
     return false;
   }
 
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+
   glGenVertexArrays(1, &vertexArray_);
   glBindVertexArray(vertexArray_);
-  glGenBuffers(1, &vertexBuffer_);
-  glGenBuffers(1, &indexBuffer_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  vertexRing_ = RingBuffer{GL_ARRAY_BUFFER, 0, kVertexRingBytes, 0};
+  indexRing_ = RingBuffer{GL_ELEMENT_ARRAY_BUFFER, 0, kIndexRingBytes, 0};
+  glGenBuffers(1, &vertexRing_.buffer);
+  glGenBuffers(1, &indexRing_.buffer);
+  glGenBuffers(1, &quadIndexBuffer_);
+  std::vector<uint16_t> quadIndices(kMaxQuads * 6);
+  for (size_t q = 0; q < kMaxQuads; ++q) {
+    const auto b = static_cast<uint16_t>(q * 4);
+    const uint16_t corners[6] = {b,
+                                 static_cast<uint16_t>(b + 1),
+                                 static_cast<uint16_t>(b + 3),
+                                 static_cast<uint16_t>(b + 1),
+                                 static_cast<uint16_t>(b + 2),
+                                 static_cast<uint16_t>(b + 3)};
+    std::copy(corners, corners + 6, quadIndices.begin() + static_cast<std::ptrdiff_t>(q * 6));
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadIndices.size() * sizeof(uint16_t)),
+               quadIndices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexRing_.buffer);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kIndexRingBytes), nullptr, GL_STREAM_DRAW);
+  boundIndexBuffer_ = indexRing_.buffer;
+  glBindBuffer(GL_ARRAY_BUFFER, vertexRing_.buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kVertexRingBytes), nullptr, GL_STREAM_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, x)));
@@ -111,8 +147,10 @@ bool GlDevice::createContext(std::string& error) {
     const GLint filter = sampler == samplerLinear_ ? GL_LINEAR : GL_NEAREST;
     glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, filter);
     glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, filter);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Texture coordinates wrap: a linear sample at a texture's edge takes its other neighbour from the
+    // opposite edge, as games made for the original sampler expect.
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
   }
 
   glUseProgram(program_.program);
@@ -142,16 +180,20 @@ void GlDevice::releaseGlObjects() {
   liveTextures_.clear();
   if (samplerPoint_) glDeleteSamplers(1, &samplerPoint_);
   if (samplerLinear_) glDeleteSamplers(1, &samplerLinear_);
-  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
-  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+  for (GLuint* buffer : {&vertexRing_.buffer, &indexRing_.buffer, &quadIndexBuffer_}) {
+    if (*buffer) glDeleteBuffers(1, buffer);
+    *buffer = 0;
+  }
   if (vertexArray_) glDeleteVertexArrays(1, &vertexArray_);
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+  if (texelReadFramebuffer_) glDeleteFramebuffers(1, &texelReadFramebuffer_);
+  texelReadFramebuffer_ = 0;
   if (program_.program) glDeleteProgram(program_.program);
-  samplerPoint_ = samplerLinear_ = vertexBuffer_ = indexBuffer_ = vertexArray_ = framebuffer_ = colorBuffer_ =
-      0;
+  samplerPoint_ = samplerLinear_ = vertexArray_ = framebuffer_ = colorBuffer_ = 0;
   program_ = GlProgram{};
-  vertexBufferBytes_ = indexBufferBytes_ = 0;
+  vertexRing_ = indexRing_ = RingBuffer{};
+  boundIndexBuffer_ = 0;
 }
 
 void GlDevice::ensureCurrent() {
@@ -200,11 +242,10 @@ void GlDevice::applyState(const BatchState& state) {
       glDisable(GL_BLEND);
   }
   if (first || state.srcFactor != last.srcFactor || state.destFactor != last.destFactor) {
-    // Alpha is blended with the same factors and operation as colour, as a device without separate
-    // alpha blending does; the target keeps its alpha channel.
+    // The target has no alpha to blend into; colour factors that name destination alpha read it as 1.
     const GLenum src = kGlBlendFactors[static_cast<size_t>(state.srcFactor)];
     const GLenum dest = kGlBlendFactors[static_cast<size_t>(state.destFactor)];
-    glBlendFuncSeparate(src, dest, src, dest);
+    glBlendFunc(src, dest);
   }
   if (first || state.op != last.op) glBlendEquation(kGlBlendOps[static_cast<size_t>(state.op)]);
   if (first || state.dither != last.dither) {
@@ -227,7 +268,7 @@ void GlDevice::applyState(const BatchState& state) {
 }
 
 void GlDevice::drawBatch(const BatchState& state, PrimitiveKind kind, std::span<const Vertex> vertices,
-                         std::span<const uint16_t> indices) {
+                         std::span<const uint16_t> indices, IndexPattern pattern) {
   if (!initialized() || vertices.empty() || indices.empty() || kind == PrimitiveKind::None) return;
   ensureCurrent();
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -236,21 +277,59 @@ void GlDevice::drawBatch(const BatchState& state, PrimitiveKind kind, std::span<
     // Lines run through pixel centres, exactly where the diamond-exit rule leaves the choice of the first
     // and last pixel to the rasteriser; a small bias off the centre makes every line cover its start pixel
     // and stop before its end pixel, whatever its direction.
-    const float bias = kind == PrimitiveKind::Lines ? kLineBias : 0.0f;
-    glUniform2f(program_.bias, bias, 2.0f * bias);
+    // Triangle edges that pass exactly through pixel centres (a quad at a half-pixel position) must follow
+    // the top-left rule of the back buffer: a top or left edge takes the pixels on it, a bottom or right
+    // edge leaves them. The y flip into GL makes the rasteriser decide vertical ties the other way; moving
+    // triangles up and left by one sub-pixel step puts every tie on the wanted side.
+    if (kind == PrimitiveKind::Lines)
+      glUniform2f(program_.bias, kLineBias, 2.0f * kLineBias);
+    else
+      glUniform2f(program_.bias, -kTriangleBias, -kTriangleBias);
     appliedKind_ = kind;
   }
-  // Orphan and refill: the driver hands out fresh storage while earlier draws still read the old one.
-  const size_t vertexBytes = vertices.size_bytes();
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  vertexBufferBytes_ = std::max(vertexBufferBytes_, vertexBytes);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBufferBytes_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), vertices.data());
-  const size_t indexBytes = indices.size_bytes();
-  indexBufferBytes_ = std::max(indexBufferBytes_, indexBytes);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexBufferBytes_), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices.data());
-  glDrawElements(glPrimitive(kind), static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+  // Only what the batch uses is uploaded, appended behind the earlier batches of the ring.
+  const size_t vertexOffset =
+      appendToRing(vertexRing_, vertices.data(), vertices.size_bytes(), sizeof(Vertex));
+  const auto baseVertex = static_cast<GLint>(vertexOffset / sizeof(Vertex));
+  const bool quads = pattern == IndexPattern::Quads && kind == PrimitiveKind::Triangles &&
+                     vertices.size() % 4 == 0 && vertices.size() / 4 <= kMaxQuads &&
+                     indices.size() == vertices.size() / 4 * 6;
+  size_t indexOffset = 0;
+  if (quads) {
+    if (boundIndexBuffer_ != quadIndexBuffer_) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    boundIndexBuffer_ = quadIndexBuffer_;
+  } else {
+    if (boundIndexBuffer_ != indexRing_.buffer) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexRing_.buffer);
+    boundIndexBuffer_ = indexRing_.buffer;
+    indexOffset = appendToRing(indexRing_, indices.data(), indices.size_bytes(), sizeof(uint16_t));
+  }
+  glDrawElementsBaseVertex(glPrimitive(kind), static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(indexOffset), baseVertex);
+}
+
+size_t GlDevice::appendToRing(RingBuffer& ring, const void* data, size_t bytes, size_t align) {
+  glBindBuffer(ring.target, ring.buffer);
+  size_t offset = (ring.offset + align - 1) / align * align;
+  if (offset + bytes > ring.capacity) {
+    // Orphan: the driver keeps the old storage for the draws that still read it and hands out new.
+    ring.capacity = std::max(ring.capacity, bytes);
+    glBufferData(ring.target, static_cast<GLsizeiptr>(ring.capacity), nullptr, GL_STREAM_DRAW);
+    offset = 0;
+    ++streamStats_.orphanings;
+  }
+  // Nothing queued reads this range (it lies behind every earlier append since the last orphaning), so
+  // the write need not wait.
+  void* target = glMapBufferRange(ring.target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
+                                  GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+  if (target) {
+    std::memcpy(target, data, bytes);
+    glUnmapBuffer(ring.target);
+  } else {
+    glBufferSubData(ring.target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes), data);
+  }
+  ring.offset = offset + bytes;
+  (ring.target == GL_ARRAY_BUFFER ? streamStats_.vertexBytes : streamStats_.indexBytes) += bytes;
+  return offset;
 }
 
 TextureHandle GlDevice::createTexture(int width, int height, bool mipmaps) {
@@ -289,6 +368,23 @@ void GlDevice::destroyTexture(TextureHandle texture) {
   ensureCurrent();
   glDeleteTextures(1, &texture);
   appliedState_.reset();
+}
+
+uint32_t GlDevice::readTexel(TextureHandle texture, int x, int y) {
+  if (!initialized() || liveTextures_.count(texture) == 0 || x < 0 || y < 0) return 0;
+  ensureCurrent();
+  if (texelReadFramebuffer_ == 0) glGenFramebuffers(1, &texelReadFramebuffer_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, texelReadFramebuffer_);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  uint32_t texel = 0;
+  if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // Textures hold their top row first, so texel rows are GL rows as they are.
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &texel);
+  }
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  return glGetError() == GL_NO_ERROR ? texel : 0;
 }
 
 Bitmap GlDevice::readPixels() {
@@ -331,8 +427,11 @@ bool GlDevice::present() {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glDisable(GL_SCISSOR_TEST);
+  // The window's own alpha is written too (opaque bars); the back buffer's stays masked.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
   if (box.width() > 0 && box.height() > 0) {
     // Both framebuffers count rows upwards; the letterbox is symmetric, so its GL rows are the same.
     glBlitFramebuffer(0, 0, kBackBufferWidth, kBackBufferHeight, box.Left, height - box.Bottom, box.Right,

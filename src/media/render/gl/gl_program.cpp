@@ -9,6 +9,8 @@ namespace {
 
 // Vertices arrive in the back buffer's convention, where (0, 0) is the centre of the top-left pixel; GL
 // puts pixel centres at half-integers, so positions move by +0.5 here. Y points down in the back buffer.
+// uBias nudges primitives off exact pixel-centre ties (see gl_device.cpp); the fragment shader takes the
+// nudge back out of the texture coordinates, so only which pixels are covered changes, not what they show.
 constexpr const char* kVertexSource = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec4 aColor;
@@ -33,11 +35,15 @@ in vec2 vTexCoord;
 uniform sampler2D uTexture;
 uniform int uMode;
 uniform int uAlphaTest;
+uniform vec2 uBias;
 out vec4 fragColor;
 void main() {
   vec4 c = vColor;
   if (uMode != 0) {
-    vec4 t = texture(uTexture, vTexCoord);
+    // The vertices moved by uBias (back-buffer pixels, y down; window y runs up): undo it here, exactly,
+    // since texture coordinates are affine across a primitive.
+    vec2 uv = vTexCoord + dFdx(vTexCoord) * uBias.x - dFdy(vTexCoord) * uBias.y;
+    vec4 t = texture(uTexture, uv);
     c = (uMode == 2) ? t * vColor : t;
   }
   // Reference 1 with greater-or-equal: a fragment passes when its alpha byte is at least 1.

@@ -15,7 +15,7 @@ struct GlProgram {
   GLint texture = -1;
   GLint mode = -1;       // 0 untextured, 1 texture alone, 2 texture times vertex colour
   GLint alphaTest = -1;  // 1: drop fragments with alpha below 1/255
-  GLint bias = -1;       // position bias in pixels (lines only)
+  GLint bias = -1;       // position bias in back-buffer pixels (tie-breaking, see gl_device.cpp)
 };
 
 // Compiles and links; false with `error` set.
