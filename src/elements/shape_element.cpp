@@ -11,6 +11,12 @@
 #include "media/render/texture_image.h"
 
 namespace lu {
+namespace {
+
+// Equal values, or both no number at all (a pie of NaN angles is not made again every frame).
+bool sameAngle(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+}  // namespace
 
 ShapeElement::ShapeElement(TLUElement* parent) : TLUShape(parent), session_(sessionOf(*this)) {}
 
@@ -36,7 +42,9 @@ TLUElement* ShapeElement::ElementAt(int32_t layer, int32_t x, int32_t y, uint8_t
 TextureImage* ShapeElement::piePicture() {
   ImageStore& store = session_->images();
   const bool held = pie_ != nullptr && store.indexOf(pie_) >= 0;
-  if (held && pieWidth_ == SizeX && pieHeight_ == SizeY && pieFrom_ == Par1 && pieTo_ == Par2) return pie_;
+  if (held && pieWidth_ == SizeX && pieHeight_ == SizeY && sameAngle(pieFrom_, Par1) &&
+      sameAngle(pieTo_, Par2))
+    return pie_;
   if (held) store.remove(pie_);
   pie_ = nullptr;
   const Bitmap sector = rasterizePie(SizeX, SizeY, Par1, Par2);
