@@ -1,6 +1,9 @@
 // Finding, placing, drawing, hit-testing and driving the screen an embedded screen shows.
 #include "elements/ex_screen_element.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "base/log.h"
 #include "elements/behaviour_table.h"
 #include "elements/image_geometry.h"
@@ -82,8 +85,20 @@ int32_t ExScreenElement::GetSizeY() const {
 int32_t ExScreenElement::shownLeft() const { return anchoredStart(X(), GetSizeX(), PosHor); }
 int32_t ExScreenElement::shownTop() const { return anchoredStart(Y(), GetSizeY(), PosVert); }
 
-int32_t ExScreenElement::AbsX() const { return shownLeft() + (parent() != nullptr ? parent()->AbsX() : 0); }
-int32_t ExScreenElement::AbsY() const { return shownTop() + (parent() != nullptr ? parent()->AbsY() : 0); }
+namespace {
+
+int32_t saturatingSum(int64_t a, int64_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+int32_t ExScreenElement::AbsX() const {
+  return saturatingSum(shownLeft(), parent() != nullptr ? parent()->AbsX() : 0);
+}
+int32_t ExScreenElement::AbsY() const {
+  return saturatingSum(shownTop(), parent() != nullptr ? parent()->AbsY() : 0);
+}
 
 void ExScreenElement::SetVis(bool v) {
   if (v == Vis) return;
@@ -98,7 +113,10 @@ TLUElement* ExScreenElement::ElementAt(int32_t layer, int32_t x, int32_t y, uint
   if (!Vis && !MousedNotVis) return nullptr;
   TLUElement* hit = nullptr;
   enterShownScreen([&](TLUElement& shown) {
-    hit = shown.ElementAt(layer, x - shownLeft(), y - shownTop(), alphaThreshold, margin);
+    const auto local = [](int32_t at, int32_t start) {
+      return static_cast<int32_t>(std::clamp<int64_t>(int64_t{at} - start, INT32_MIN, INT32_MAX));
+    };
+    hit = shown.ElementAt(layer, local(x, shownLeft()), local(y, shownTop()), alphaThreshold, margin);
   });
   if (hit == nullptr && layer == Order && Modal) return this;
   return hit;
