@@ -14,6 +14,14 @@ namespace {
 constexpr PropertyDef kBaseRows[] = {rows::kKey, rows::kId, rows::kX, rows::kY, rows::kVis};
 static_assert(std::size(kBaseRows) == 5);
 
+// Sums and differences of positions, in 64 bits and saturated to the 32-bit range: a position from a game
+// or a script may lie anywhere in that range.
+int32_t saturate(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+int32_t saturatingSum(int32_t a, int32_t b) { return saturate(int64_t{a} + b); }
+int32_t saturatingDifference(int32_t a, int32_t b) { return saturate(int64_t{a} - b); }
+
 }  // namespace
 
 const PropertyTable& baseElementProperties() {
@@ -148,15 +156,15 @@ void TLUElement::SetSizeX(int32_t) {}
 void TLUElement::SetSizeY(int32_t) {}
 int32_t TLUElement::GetSizeX() const { return 0; }
 int32_t TLUElement::GetSizeY() const { return 0; }
-int32_t TLUElement::AbsX() const { return parent_ != nullptr ? parent_->AbsX() + X() : X(); }
-int32_t TLUElement::AbsY() const { return parent_ != nullptr ? parent_->AbsY() + Y() : Y(); }
+int32_t TLUElement::AbsX() const { return parent_ != nullptr ? saturatingSum(parent_->AbsX(), X()) : X(); }
+int32_t TLUElement::AbsY() const { return parent_ != nullptr ? saturatingSum(parent_->AbsY(), Y()) : Y(); }
 
 TLUElement* TLUElement::ElementAt(int32_t layer, int32_t x, int32_t y, uint8_t alphaThreshold,
                                   int32_t margin) {
   if (Vis ? !MousedVis : !MousedNotVis) return nullptr;
   if (layer < minLayer_ || layer > maxLayer_) return nullptr;
-  const int32_t localX = x - X();
-  const int32_t localY = y - Y();
+  const int32_t localX = saturatingDifference(x, X());
+  const int32_t localY = saturatingDifference(y, Y());
   // Later children lie on top, so they are asked first.
   for (size_t i = children_.size(); i-- > 0;) {
     if (TLUElement* hit = children_[i]->ElementAt(layer, localX, localY, alphaThreshold, margin)) return hit;

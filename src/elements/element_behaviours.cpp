@@ -1,0 +1,8 @@
+// Installs every family's element behaviours into one tree.
+#include "elements/element_behaviours.h"
+
+namespace lu {
+
+void registerElementBehaviours(TreeServices& services) { registerVisualElements(services); }
+
+}  // namespace lu

@@ -1,0 +1,18 @@
+// How an element behaviour reaches the services of its game: through its root, which in a running game is
+// the session's GameRoot. In the file tools the root is a plain TLUDB and there is no session; behaviours
+// then draw nothing and load nothing, but their model values still work.
+#pragma once
+
+#include "gamedb/element.h"
+#include "runtime/game_root.h"
+#include "runtime/game_session.h"
+
+namespace lu {
+
+// The session of the game `element` belongs to, or null when its root is not a running game's root.
+inline GameSession* sessionOf(const TLUElement& element) {
+  auto* root = dynamic_cast<GameRoot*>(element.root());
+  return root != nullptr ? &root->session() : nullptr;
+}
+
+}  // namespace lu
