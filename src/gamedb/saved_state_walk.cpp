@@ -85,13 +85,15 @@ class SaveOrderCursor {
     return parent->children()[level.index];
   }
 
-  // Puts the cursor on `element`, which must lie in the cursor's tree.
+  // Puts the cursor on `element`, which must lie in the cursor's tree (the subtree of the loader's root).
   void moveTo(const TLUElement& element) {
-    std::vector<const TLUElement*> chain;  // element, its parent, ..., the root
-    for (const TLUElement* at = &element; at != nullptr; at = at->parent()) chain.push_back(at);
+    std::vector<const TLUElement*> chain;  // element, its parent, ..., the cursor's root
+    const TLUElement* at = &element;
+    for (; at != nullptr && at->handle() != rootHandle_; at = at->parent()) chain.push_back(at);
     path_.clear();
-    atEnd_ = chain.back()->handle() != rootHandle_;
+    atEnd_ = at == nullptr;
     if (atEnd_) return;
+    chain.push_back(at);
     for (size_t i = chain.size() - 1; i > 0; --i) {
       const auto& siblings = chain[i]->children();
       const auto it = std::find(siblings.begin(), siblings.end(), chain[i - 1]);
