@@ -430,3 +430,20 @@ TEST_F(AnimElementTest, NeverUnderTheMouse) {
 
 }  // namespace
 }  // namespace lu
+
+namespace lu {
+namespace {
+
+TEST_F(AnimSteppingTest, ScriptsRunUnderTheirEventNames) {
+  AnimSession::setScript(*anim, "exAnim", "NoSuchRoutine(1)");
+  AnimSession::setScript(*anim, "exStop", "NoSuchRoutine(2)");
+  anim->setProperty("Pos", int64_t{14});
+  anim->Process();
+  anim->Process();
+  ASSERT_EQ(game.errorLog.size(), 2u);
+  EXPECT_NE(game.errorLog[0].find("anAnim"), std::string::npos) << game.errorLog[0];
+  EXPECT_NE(game.errorLog[1].find("anStop"), std::string::npos) << game.errorLog[1];
+}
+
+}  // namespace
+}  // namespace lu
