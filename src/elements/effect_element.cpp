@@ -45,7 +45,7 @@ void EffectElement::loadSystem() {
     const std::optional<std::filesystem::path> file = resolveGamePath(EffectFN, session_->gameFolder());
     std::error_code error;
     if (file && std::filesystem::is_regular_file(*file, error)) {
-      system_->LoadFromFile(*file);
+      system_->LoadFromFile(EffectFN, session_->gameFolder());
     } else if (const std::optional<std::string> record = session_->archive().read(EffectFN)) {
       system_->LoadFromData(*record, EffectFN);
     } else {

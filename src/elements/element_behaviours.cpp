@@ -3,6 +3,9 @@
 
 namespace lu {
 
-void registerElementBehaviours(TreeServices& services) { registerVisualElements(services); }
+void registerElementBehaviours(TreeServices& services) {
+  registerVisualElements(services);
+  registerAnimElements(services);
+}
 
 }  // namespace lu

@@ -13,4 +13,7 @@ void registerElementBehaviours(TreeServices& services);
 // Image, screen and embedded screen, shape, effect.
 void registerVisualElements(TreeServices& services);
 
+// Animation, embedded animation and image list.
+void registerAnimElements(TreeServices& services);
+
 }  // namespace lu

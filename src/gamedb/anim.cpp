@@ -22,7 +22,10 @@ constexpr PropertyDef kAnimRows[] = {
     field<&TLUAnim::hxDrawFx>("hxDrawFx", PT::Cardinal),
     field<&TLUAnim::Agro>("Agro", PT::Integer),
     field<&TLUAnim::Modal>("Modal", PT::Boolean),
-    field<&TLUAnim::Pos>("Pos", PT::Integer),
+    rows::fieldWithSetter<&TLUAnim::Pos>("Pos", PT::Integer,
+                                         [](TLUElement& e, const PropertyValue& v) {
+                                           static_cast<TLUAnim&>(e).SetFramePos(rows::lowInt32(v));
+                                         }),
     rows::fieldWithSetter<&TLUAnim::Morph>("Morph", PT::Boolean,
                                            [](TLUElement& e, const PropertyValue& v) {
                                              auto& anim = static_cast<TLUAnim&>(e);
@@ -72,8 +75,14 @@ constexpr PropertyDef kExAnimRows[] = {
     rows::kVis,
     field<&TLUExAnim::PosHor>("PosHor", PT::TLUPosHor),
     field<&TLUExAnim::PosVert>("PosVert", PT::TLUPosVert),
-    field<&TLUExAnim::obAnim>("obAnim", PT::Integer),
-    field<&TLUExAnim::Pos>("Pos", PT::Integer),
+    rows::fieldWithSetter<&TLUExAnim::obAnim>("obAnim", PT::Integer,
+                                              [](TLUElement& e, const PropertyValue& v) {
+                                                static_cast<TLUExAnim&>(e).SetObAnim(rows::lowInt32(v));
+                                              }),
+    rows::fieldWithSetter<&TLUExAnim::Pos>("Pos", PT::Integer,
+                                           [](TLUElement& e, const PropertyValue& v) {
+                                             static_cast<TLUExAnim&>(e).SetFramePos(rows::lowInt32(v));
+                                           }),
     field<&TLUExAnim::Rep>("Rep", PT::Boolean),
     field<&TLUExAnim::Active>("Active", PT::Boolean),
     rows::kExVarRS,

@@ -24,6 +24,8 @@ class TLUAnim : public TLUElement {
   // Recompiles the frame table from the keys; called when a key was read or changed and when Morph is set.
   // The model has no frame table; the animation behaviour overrides this.
   virtual void RebuildFrames() {}
+  // Writing `Pos`: the animation behaviour keeps it within its frame table; the model stores it.
+  virtual void SetFramePos(int32_t n) { Pos = n; }
 
   std::string ImBack;
   int32_t SizeX = 0;
@@ -64,6 +66,11 @@ class TLUExAnim : public TLUElement {
   static const PropertyTable& propertyTable();
   std::string_view className() const override { return "TLUExAnim"; }
   const PropertyTable& properties() const override { return propertyTable(); }
+
+  // Writing `Pos` and `obAnim`: the behaviour clamps the counter to the shown animation and forgets the
+  // animation it found; the model stores them.
+  virtual void SetFramePos(int32_t n) { Pos = n; }
+  virtual void SetObAnim(int32_t key) { obAnim = key; }
 
   TLUPosHor PosHor = TLUPosHor::phLeft;
   TLUPosVert PosVert = TLUPosVert::pvTop;

@@ -36,7 +36,10 @@ constexpr PropertyDef kRows[] = {
     gridSetting<&TLUImList::RowCount>("RowCount"),
     gridSetting<&TLUImList::ColCount>("ColCount"),
     gridSetting<&TLUImList::Space>("Space"),
-    field<&TLUImList::ScrollPos>("ScrollPos", PT::Integer),
+    rows::fieldWithSetter<&TLUImList::ScrollPos>("ScrollPos", PT::Integer,
+                                                 [](TLUElement& e, const PropertyValue& v) {
+                                                   static_cast<TLUImList&>(e).SetScrollPos(rows::lowInt32(v));
+                                                 }),
     rows::sizeX<&TLUImList::SizeX>(),
     rows::sizeY<&TLUImList::SizeY>(),
     derived<&TLUImList::ElWidth>("ElWidth"),
@@ -78,12 +81,14 @@ void TLUImList::SetSizeY(int32_t size) {
 void TLUImList::recomputeCellSize() {
   ElWidth = 0;
   ElHeight = 0;
-  if (ColCount == 0 || RowCount == 0) return;
-  // In 64 bits: a damaged file may hold counts and sizes whose products overflow 32 bits.
-  const int64_t width = (int64_t{SizeX} - (int64_t{ColCount} - 1) * Space) / ColCount;
-  const int64_t height = (int64_t{SizeY} - (int64_t{RowCount} - 1) * Space) / RowCount;
-  ElWidth = static_cast<int32_t>(std::clamp<int64_t>(width, 0, INT32_MAX));
-  ElHeight = static_cast<int32_t>(std::clamp<int64_t>(height, 0, INT32_MAX));
+  if (ColCount != 0 && RowCount != 0) {
+    // In 64 bits: a damaged file may hold counts and sizes whose products overflow 32 bits.
+    const int64_t width = (int64_t{SizeX} - (int64_t{ColCount} - 1) * Space) / ColCount;
+    const int64_t height = (int64_t{SizeY} - (int64_t{RowCount} - 1) * Space) / RowCount;
+    ElWidth = static_cast<int32_t>(std::clamp<int64_t>(width, 0, INT32_MAX));
+    ElHeight = static_cast<int32_t>(std::clamp<int64_t>(height, 0, INT32_MAX));
+  }
+  SetScrollPos(ScrollPos);
 }
 
 }  // namespace lu

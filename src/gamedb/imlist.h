@@ -19,7 +19,10 @@ class TLUImList : public TLUElement {
   int32_t GetSizeX() const override { return SizeX; }
   int32_t GetSizeY() const override { return SizeY; }
   // ElWidth and ElHeight from SizeX, SizeY, ColCount, RowCount and Space; 0 while a count is 0.
+  // Then sets the scroll position again to its current value.
   void recomputeCellSize();
+  // Writing `ScrollPos`: the image-list behaviour keeps it a whole row within its items; the model stores it.
+  virtual void SetScrollPos(int32_t position) { ScrollPos = position; }
 
   int32_t RowCount = 0;
   int32_t ColCount = 0;

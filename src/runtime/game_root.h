@@ -130,6 +130,7 @@ class GameRoot : public TLUDB, public ScriptNames {
   bool unicodeMode = false;      // UNICODE
   std::string lastCheat;         // CHEAT
   bool loadingGame = false;      // true while the game file is read
+  bool loadingState = false;     // true while a saved state is applied
   bool loading = false;          // a screen switch shows its loading screen
 
  private:

@@ -62,7 +62,9 @@ bool GameSession::LoadState() {
   const std::string data = folders_.readPlayerFile(*file).value_or(std::string());
   BindingStateAccess access(*binding_);
   pictures_.loadImmediately = false;
+  root_->loadingState = true;  // animations rebuild their frames once afterwards, not per record
   loadElementState(*root_, data, access, *file);
+  root_->loadingState = false;
   pictures_.loadImmediately = true;
   root_->AfterLoad();
   timer_.ResetTime();
