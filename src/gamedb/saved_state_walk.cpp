@@ -70,7 +70,7 @@ void writeOwnRecords(const TLUElement& element, StateValueAccess& access, SavedN
 // element. It serves as the loader's first guess for the next record's element.
 class SaveOrderCursor {
  public:
-  explicit SaveOrderCursor(TLUElement& root) : rootHandle_(root.handle()) {
+  explicit SaveOrderCursor(TLUElement& root) : root_(root), rootHandle_(root.handle()) {
     atEnd_ = false;
     skipSilentElements();
   }
@@ -78,9 +78,9 @@ class SaveOrderCursor {
   // The element at the cursor; nullptr past the end or when the tree changed under it.
   TLUElement* current() const {
     if (atEnd_) return nullptr;
-    if (path_.empty()) return TLUElement::fromHandle(rootHandle_);
+    if (path_.empty()) return root_.elementFromHandle(rootHandle_);
     const Level& level = path_.back();
-    const TLUElement* parent = TLUElement::fromHandle(level.parent);
+    const TLUElement* parent = root_.elementFromHandle(level.parent);
     if (parent == nullptr || level.index >= parent->children().size()) return nullptr;
     return parent->children()[level.index];
   }
@@ -130,7 +130,7 @@ class SaveOrderCursor {
     }
     while (!path_.empty()) {
       Level& level = path_.back();
-      const TLUElement* parent = TLUElement::fromHandle(level.parent);
+      const TLUElement* parent = root_.elementFromHandle(level.parent);
       if (parent != nullptr && level.index + 1 < parent->children().size()) {
         ++level.index;
         return;
@@ -140,6 +140,7 @@ class SaveOrderCursor {
     atEnd_ = true;
   }
 
+  const TLUElement& root_;  // handles are looked up in its tree
   uint32_t rootHandle_;
   std::vector<Level> path_;
   bool atEnd_ = true;
@@ -156,11 +157,11 @@ class KeyIndex {
     if (stale_) rebuild();
     const auto it = handles_.find(key);
     if (it == handles_.end()) return nullptr;
-    TLUElement* element = TLUElement::fromHandle(it->second);
+    TLUElement* element = root_.elementFromHandle(it->second);
     if (element != nullptr && element->Key == key) return element;
     rebuild();  // an element went away or changed its key since the index was built
     const auto again = handles_.find(key);
-    return again == handles_.end() ? nullptr : TLUElement::fromHandle(again->second);
+    return again == handles_.end() ? nullptr : root_.elementFromHandle(again->second);
   }
 
   void invalidate() { stale_ = true; }
@@ -221,7 +222,7 @@ StateLoadResult loadElementState(TLUElement& root, std::string_view data, StateV
     ++result.records;
     TLUElement* target = nullptr;
     if (havePrevious && record.key == previousKey) {
-      target = TLUElement::fromHandle(previousHandle);
+      target = root.elementFromHandle(previousHandle);
     } else {
       TLUElement* hint = cursor.current();
       if (hint != nullptr && hint->Key == record.key) {

@@ -40,14 +40,14 @@ class ScriptedStateAccess : public PropertyStateAccess {
   }
   TLUElement* referenceOf(const TLUElement& element, std::string_view name) {
     Variable* v = find(element, name);
-    return v == nullptr ? nullptr : TLUElement::fromHandle(v->referenced);
+    return v == nullptr ? nullptr : element.elementFromHandle(v->referenced);
   }
 
   bool read(const TLUElement& element, std::string_view name, StateValue& out) override {
     ++reads;
     if (Variable* v = find(element, name)) {
       if (v->value.type() == StateType::ElementKey) {
-        const TLUElement* target = TLUElement::fromHandle(v->referenced);
+        const TLUElement* target = element.elementFromHandle(v->referenced);
         out = StateValue::elementKey(target != nullptr ? target->Key : 0);
       } else {
         out = v->value;
