@@ -24,6 +24,14 @@ std::string GameRoot::LookupText(std::string_view id) const {
   return textSource ? textSource(id) : std::string();
 }
 
+void GameRoot::setUnicodeFont(std::optional<UnicodeGlyphTable> glyphs, TLUIm* picture,
+                              std::filesystem::path trueType) {
+  unicodeMode = glyphs.has_value();
+  glyphs_ = std::move(glyphs);
+  glyphPicture_ = picture;
+  unicodeTrueType_ = std::move(trueType);
+}
+
 void GameRoot::KeyDown(int32_t code) {
   keyDowned = code;
   runRootEvent("key_Down", exKeyDown);

@@ -7,16 +7,19 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "gamedb/db.h"
 #include "runtime/script_names.h"
+#include "runtime/unicode_glyphs.h"
 #include "script/variables.h"
 
 namespace lu {
 
 class GameSession;
+struct TLUIm;
 
 class GameRoot : public TLUDB, public ScriptNames {
  public:
@@ -43,28 +46,45 @@ class GameRoot : public TLUDB, public ScriptNames {
   // The root's own variables, captured from its exInit (null before its first Init).
   TVarList* ownVariables() const;
 
+  // The text element typed characters go to (null: none); kept by handle, so a destroyed element is no
+  // focus.
+  void setFocus(TLUElement* text) { focusHandle_ = text != nullptr ? text->handle() : 0; }
+  TLUElement* focusedText() const { return elementFromHandle(focusHandle_); }
+
+  // --- the Unicode font: the glyph table, the glyph picture and the TrueType file text elements draw with
+  const std::optional<UnicodeGlyphTable>& glyphTable() const { return glyphs_; }
+  TLUIm* glyphPicture() const { return glyphPicture_; }
+  // Empty when the game has none.
+  const std::filesystem::path& unicodeTrueTypeFile() const { return unicodeTrueType_; }
+  // Installs the Unicode font found with the game; Unicode mode is on exactly when there is a glyph table.
+  void setUnicodeFont(std::optional<UnicodeGlyphTable> glyphs, TLUIm* picture,
+                      std::filesystem::path trueType);
+
   // ScriptNames: VOLMUZ, VOLSND, FULLSCREEN (read and write), CHEAT, UNICODE (read only).
   bool getScriptName(std::string_view name, ScriptValue& value) override;
   bool setScriptName(std::string_view name, const ScriptValue& value) override;
 
   // --- run state (not listed, not in the game file)
   TLUElement* currentScreen = nullptr;
-  TLUElement* cursor = nullptr;       // the cursor element scripts chose (CURSOR)
-  TLUElement* focusedText = nullptr;  // the text element typed characters go to
-  TLUElement* nextScreen = nullptr;   // target of a screen switch in progress
-  int32_t keyDowned = 0;              // KEYDOWNED
-  int32_t imagesToLoad = 0;           // IMFORLOADCOUNT
-  int32_t imagesLoaded = 0;           // IMFORLOADPOS
-  int32_t musicVolume = 50;           // VOLMUZ, in percent
-  int32_t soundVolume = 100;          // VOLSND, in percent
-  bool fullScreen = false;            // FULLSCREEN
-  bool unicodeMode = false;           // UNICODE
-  std::string lastCheat;              // CHEAT
-  bool loadingGame = false;           // true while the game file is read
-  bool loading = false;               // a screen switch shows its loading screen
+  TLUElement* cursor = nullptr;      // the cursor element scripts chose (CURSOR)
+  TLUElement* nextScreen = nullptr;  // target of a screen switch in progress
+  int32_t keyDowned = 0;             // KEYDOWNED
+  int32_t imagesToLoad = 0;          // IMFORLOADCOUNT
+  int32_t imagesLoaded = 0;          // IMFORLOADPOS
+  int32_t musicVolume = 50;          // VOLMUZ, in percent
+  int32_t soundVolume = 100;         // VOLSND, in percent
+  bool fullScreen = false;           // FULLSCREEN
+  bool unicodeMode = false;          // UNICODE
+  std::string lastCheat;             // CHEAT
+  bool loadingGame = false;          // true while the game file is read
+  bool loading = false;              // a screen switch shows its loading screen
 
  private:
   GameSession& session_;
+  uint32_t focusHandle_ = 0;
+  std::optional<UnicodeGlyphTable> glyphs_;
+  TLUIm* glyphPicture_ = nullptr;
+  std::filesystem::path unicodeTrueType_;
 };
 
 }  // namespace lu
