@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/bitmap.h"
+#include "base/log.h"
 #include "elements/element_behaviours.h"
 #include "elements/text_element.h"
 #include "gamedb/elements.h"
@@ -47,6 +48,9 @@ inline std::string textBlockFontRecord() {
   ImageRecordLayout layout{pattern, pattern, 10, 10, kGlyphs};
   return buildFontRecord(header, buildImageRecord(layout, {texture}));
 }
+
+// A colour as eight hexadecimal digits, for failure messages.
+inline std::string hexColour(uint32_t colour) { return strFormat("%08X", colour); }
 
 // The language texts the root answers with. The root reads them from the game's language file; here they
 // are given directly.
