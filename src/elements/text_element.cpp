@@ -35,9 +35,10 @@ constexpr uint32_t kReportedNoGlyphPicture = 8;
 // A box side as the layout sees it; a negative side is an empty box.
 double boxSide(int32_t side) { return static_cast<double>(side); }
 
-// The anchor of the TrueType picture in the box along one axis: start, middle or end.
+// The anchor of the TrueType picture in the box along one axis: middle (1), end (2), otherwise the start
+// (as the line placement treats an alignment value beyond the named ones).
 double anchor(int order, int32_t size) {
-  return order == 0 ? 0.0 : order == 1 ? size / 2.0 : static_cast<double>(size);
+  return order == 1 ? size / 2.0 : order == 2 ? static_cast<double>(size) : 0.0;
 }
 
 }  // namespace
