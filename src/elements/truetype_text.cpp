@@ -24,6 +24,19 @@ bool sameFamily(std::string_view a, std::string_view b) {
   });
 }
 
+// The fontconfig configuration family look-ups use: loaded on first use and released at exit, rather than
+// fontconfig's implicit global one, which is never freed.
+FcConfig* fontConfig() {
+  struct Holder {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    ~Holder() {
+      if (config != nullptr) FcConfigDestroy(config);
+    }
+  };
+  static Holder holder;
+  return holder.config;
+}
+
 // 26.6 fixed point to whole pixels, rounded up.
 int ceilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
 
@@ -37,15 +50,16 @@ struct TrueTypeTextRenderer::Face {
 };
 
 std::optional<std::filesystem::path> findFontFamilyFile(std::string_view family) {
-  if (family.empty()) return std::nullopt;
+  FcConfig* config = fontConfig();
+  if (family.empty() || config == nullptr) return std::nullopt;
   FcPattern* pattern = FcPatternCreate();
   if (pattern == nullptr) return std::nullopt;
   const std::string name(family);
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = FcFontMatch(config, pattern, &result);
   FcPatternDestroy(pattern);
   if (match == nullptr) return std::nullopt;
   std::optional<std::filesystem::path> found;

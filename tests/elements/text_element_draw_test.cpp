@@ -326,9 +326,9 @@ class UnicodeDraw : public ::testing::Test {
     glyphs.glyphs[0x416] = GlyphMetrics{1, 7};
     glyphs.glyphs[0x100] = GlyphMetrics{2, 0};  // advance 0: skipped
     glyphs.glyphs[0x42F] = GlyphMetrics{9, 5};  // beyond the picture's frames
-    picture = game.session->pictures().AcquireImage("unicode\\unicode.png", true);
-    ASSERT_NE(game.session->pictures().GetImage(picture), nullptr);
-    test::supplyUnicodeFont(game.root(), std::move(glyphs), picture, {});
+    glyphPicture = game.session->pictures().AcquireImage("unicode\\unicode.png", true);
+    ASSERT_NE(game.session->pictures().GetImage(glyphPicture), nullptr);
+    test::supplyUnicodeFont(game.root(), std::move(glyphs), glyphPicture, {});
     text = game.addText("Unicode");
     text->rX = 100;
     text->rY = 100;
@@ -339,7 +339,7 @@ class UnicodeDraw : public ::testing::Test {
 
   testing::GameFolder folder;
   test::TextSession game{true, folder.path()};
-  TLUIm* picture = nullptr;
+  TLUIm* glyphPicture = nullptr;
   TextElement* text = nullptr;
 };
 

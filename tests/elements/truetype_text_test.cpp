@@ -68,7 +68,9 @@ TEST_F(TrueTypeRenderer, TheGamesOwnFileDrawsWhiteCoverageWithinThePicture) {
   ASSERT_FALSE(lit.empty());
   EXPECT_GT(lit.bottom - lit.top, 15) << "capitals are more than half the size tall";
   for (uint32_t p : picture->pixels) {
-    if (colorAlpha(p) != 0) EXPECT_EQ(p & 0xFFFFFFu, 0xFFFFFFu) << "glyphs are white";
+    if (colorAlpha(p) != 0) {
+      EXPECT_EQ(p & 0xFFFFFFu, 0xFFFFFFu) << "glyphs are white";
+    }
   }
   EXPECT_EQ(log.text(), "");
   EXPECT_EQ(renderer.resolve({kDejaVu, {}}), kDejaVu);
