@@ -12,6 +12,7 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 
 # ALGLIB ships headers under /usr/include/libalglib and a shared library without a pkg-config file.
 find_path(ALGLIB_INCLUDE_DIR interpolation.h PATH_SUFFIXES libalglib alglib REQUIRED)

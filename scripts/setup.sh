@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   libopenal-dev libopenal1 libsndfile1-dev
-  libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev fonts-dejavu-core
+  libpng-dev libjpeg-dev zlib1g-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libalglib-dev libsimpleini-dev nlohmann-json3-dev
   xvfb xauth libx11-dev
   clang-format

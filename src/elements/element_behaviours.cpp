@@ -6,6 +6,7 @@ namespace lu {
 void registerElementBehaviours(TreeServices& services) {
   registerVisualElements(services);
   registerAnimElements(services);
+  registerTextElements(services);
 }
 
 }  // namespace lu

@@ -16,4 +16,7 @@ void registerVisualElements(TreeServices& services);
 // Animation, embedded animation and image list.
 void registerAnimElements(TreeServices& services);
 
+// The text element.
+void registerTextElements(TreeServices& services);
+
 }  // namespace lu

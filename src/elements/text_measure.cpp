@@ -13,7 +13,7 @@ double UnicodeGlyphMeasure::textWidth(std::string_view text) const {
   double width = 0;
   for (size_t pos = 0; pos < text.size();) {
     const TextChar c = readTextChar(text, pos);
-    if (c.code < advances_.size()) width += advances_[c.code] * scale_;
+    if (c.code < glyphs_.size()) width += glyphs_[c.code].advance * scale_;
     pos += c.length;
   }
   return width;

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "runtime/unicode_glyphs.h"
+
 namespace lu {
 
 class BitmapFont;
@@ -31,16 +33,17 @@ class BitmapFontMeasure : public TextMeasure {
 };
 
 // Widths as the sum of each character's Unicode glyph advance (byte triples decoded; codes beyond the table
-// count 0) times `scale`, the Unicode scale; heights from `heights`.
+// count 0) times `scale`, the Unicode scale; heights from `heights`. `glyphs` is the root's glyph table,
+// indexed by character code.
 class UnicodeGlyphMeasure : public TextMeasure {
  public:
-  UnicodeGlyphMeasure(std::span<const uint8_t> advances, double scale, const TextMeasure& heights)
-      : advances_(advances), scale_(scale), heights_(heights) {}
+  UnicodeGlyphMeasure(std::span<const GlyphMetrics> glyphs, double scale, const TextMeasure& heights)
+      : glyphs_(glyphs), scale_(scale), heights_(heights) {}
   double textWidth(std::string_view text) const override;
   double textHeight(std::string_view text) const override { return heights_.textHeight(text); }
 
  private:
-  std::span<const uint8_t> advances_;
+  std::span<const GlyphMetrics> glyphs_;
   double scale_;
   const TextMeasure& heights_;
 };

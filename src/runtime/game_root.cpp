@@ -30,6 +30,14 @@ std::string GameRoot::LookupText(std::string_view id) { return texts_.LookupText
 
 SoundChoice GameRoot::SoundEntry(std::string_view id) const { return soundTable_.SoundEntry(id); }
 
+void GameRoot::setUnicodeFont(std::optional<UnicodeGlyphTable> glyphs, TLUIm* picture,
+                              std::filesystem::path trueType) {
+  unicodeMode = glyphs.has_value();
+  glyphs_ = std::move(glyphs);
+  glyphPicture_ = picture;
+  unicodeTrueType_ = std::move(trueType);
+}
+
 void GameRoot::KeyDown(int32_t code) {
   keyDowned = code;
   runRootEvent("key_Down", exKeyDown);

@@ -117,6 +117,9 @@ class GameRoot : public TLUDB, public ScriptNames {
   TLUIm* glyphPicture() const { return glyphPicture_; }
   // The TrueType file for text elements that draw with it; empty when the game has none.
   const std::filesystem::path& unicodeTrueTypeFile() const { return unicodeTrueType_; }
+  // Installs a Unicode font directly (tests, tools); Unicode mode is on exactly when there is a glyph table.
+  void setUnicodeFont(std::optional<UnicodeGlyphTable> glyphs, TLUIm* picture,
+                      std::filesystem::path trueType);
 
   // --- run state (not listed, not in the game file)
   TLUElement* currentScreen = nullptr;

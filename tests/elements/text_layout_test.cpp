@@ -167,11 +167,11 @@ TEST(TextLinearFilter, WhenScaledOrOffThePixelGrid) {
 }
 
 TEST(UnicodeGlyphMeasure, SumsAdvancesOfDecodedCharactersTimesTheScale) {
-  std::vector<uint8_t> advances(0x200, 0);
-  advances['A'] = 8;
-  advances[0x101] = 5;
+  std::vector<GlyphMetrics> glyphs(0x200);
+  glyphs['A'].advance = 8;
+  glyphs[0x101].advance = 5;
   FakeMeasure heights;
-  UnicodeGlyphMeasure measure(advances, 2, heights);
+  UnicodeGlyphMeasure measure(glyphs, 2, heights);
   EXPECT_EQ(measure.textWidth("A\x01\x01\x01"s), 26);
   EXPECT_EQ(measure.textWidth("A\x01\x34\x12"s), 16) << "codes beyond the table count 0";
   EXPECT_EQ(measure.textWidth("A\x01"s), 16) << "a cut triple is code 0";
