@@ -32,7 +32,7 @@ size_t bracketIndex(std::string_view name) {
 void AnimElement::RebuildFrames() {
   if (treeIsBeingRead(*this)) return;
   table_.clear();
-  if (GameSession* session = gameSessionOf(*this)) {
+  if (GameSession* session = sessionOf(*this)) {
     table_ = buildAnimFrames(*this, StoreKeyImagePictures(session->pictures()));
   } else {
     struct NoPictures final : KeyImagePictures {
@@ -50,7 +50,7 @@ void AnimElement::startAnimation() {
   SetFramePos(0);
   Active = true;
   SetVis(true);
-  if (GameSession* session = gameSessionOf(*this)) {
+  if (GameSession* session = sessionOf(*this)) {
     ScriptRunner& runner = session->runner();
     const std::string eventName = runner.eventName();
     runner.RunScript(this, eventName, exStart, nullptr);
@@ -64,7 +64,7 @@ void AnimElement::resumeAnimation() {
 }
 
 void AnimElement::DrawFrame(int32_t p, uint32_t colour, double originX, double originY) {
-  GameSession* session = gameSessionOf(*this);
+  GameSession* session = sessionOf(*this);
   if (session == nullptr || session->canvas() == nullptr) return;
   refreshBackground();
   AnimFrameDraw draw;
@@ -88,7 +88,7 @@ void AnimElement::Render(int32_t layer, uint32_t colour, int32_t, double originX
     return;
   }
   // The authoring view: the background, then the keys as they are, the first key on top.
-  GameSession* session = gameSessionOf(*this);
+  GameSession* session = sessionOf(*this);
   if (session != nullptr && session->canvas() != nullptr && layer == Order) {
     refreshBackground();
     if (TextureImage* picture = session->pictures().GetImage(background_)) {
@@ -147,7 +147,7 @@ void AnimElement::ReloadMedia() {
 }
 
 void AnimElement::acquirePictures() {
-  GameSession* session = gameSessionOf(*this);
+  GameSession* session = sessionOf(*this);
   if (session == nullptr) return;
   PictureStore& pictures = session->pictures();
   backgroundName_ = ImBack;
@@ -166,7 +166,7 @@ void AnimElement::acquirePictures() {
 
 void AnimElement::refreshBackground() {
   if (ImBack == backgroundName_) return;
-  GameSession* session = gameSessionOf(*this);
+  GameSession* session = sessionOf(*this);
   if (session == nullptr) return;
   backgroundName_ = ImBack;
   background_ = ImBack.empty() ? nullptr : session->pictures().AcquireImage(ImBack, false);

@@ -2,26 +2,13 @@
 #include "elements/anim_media.h"
 
 #include "base/text_encoding.h"
+#include "elements/element_session.h"
 #include "media/render/texture_image.h"
 #include "media/store/picture_store.h"
 #include "runtime/game_root.h"
 #include "runtime/game_session.h"
 
 namespace lu {
-
-namespace {
-
-GameRoot* gameRootOf(const TLUElement& element) {
-  TLUElement* root = element.root();
-  return root != nullptr ? dynamic_cast<GameRoot*>(root) : nullptr;
-}
-
-}  // namespace
-
-GameSession* gameSessionOf(const TLUElement& element) {
-  GameRoot* root = gameRootOf(element);
-  return root != nullptr ? &root->session() : nullptr;
-}
 
 bool treeIsBeingRead(const TLUElement& element) {
   const GameRoot* root = gameRootOf(element);

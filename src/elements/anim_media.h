@@ -1,5 +1,5 @@
-// How the animation and image-list behaviours reach the running game from an element: the session behind
-// the element's root (none in the file tools, whose root is a plain TLUDB), whether the tree is being read
+// How the animation and image-list behaviours reach the running game from an element (the session through
+// element_session.h; none in the file tools, whose root is a plain TLUDB), whether the tree is being read
 // from a game file or a saved state, and the picture entries of image elements in the session's picture
 // store, looked up by the image's picture name.
 #pragma once
@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "elements/anim_rebuild.h"
+#include "elements/element_session.h"
 #include "gamedb/image.h"
 
 namespace lu {
@@ -15,9 +16,6 @@ class GameSession;
 class PictureStore;
 class TextureImage;
 struct TLUIm;
-
-// The session of the game `element` belongs to; null when its root is not a running game's root.
-GameSession* gameSessionOf(const TLUElement& element);
 
 // True while the element's game root reads its game file or applies a saved state.
 bool treeIsBeingRead(const TLUElement& element);

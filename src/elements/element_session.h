@@ -9,10 +9,9 @@
 
 namespace lu {
 
+// The game root of `element`'s tree, or null when that root is not a running game's.
+GameRoot* gameRootOf(const TLUElement& element);
 // The session of the game `element` belongs to, or null when its root is not a running game's root.
-inline GameSession* sessionOf(const TLUElement& element) {
-  auto* root = dynamic_cast<GameRoot*>(element.root());
-  return root != nullptr ? &root->session() : nullptr;
-}
+GameSession* sessionOf(const TLUElement& element);
 
 }  // namespace lu

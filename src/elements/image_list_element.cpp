@@ -114,7 +114,7 @@ TLUElement* ImageListElement::ElementAt(int32_t layer, int32_t x, int32_t y, uin
 }
 
 void ImageListElement::drawItem(size_t index, int32_t row, int32_t column, double listX, double listY) {
-  GameSession* session = gameSessionOf(*this);
+  GameSession* session = sessionOf(*this);
   const TLUImage* image = itemImage(index);
   if (session == nullptr || session->canvas() == nullptr || image == nullptr) return;
   TLUIm* entry = findImagePicture(session->pictures(), *image);
@@ -183,7 +183,7 @@ void ImageListElement::MouseDown() {
 void ImageListElement::LoadMedia() {
   if (mediaLoaded()) return;
   TLUElement::LoadMedia();
-  GameSession* session = gameSessionOf(*this);
+  GameSession* session = sessionOf(*this);
   for (size_t i = 0; i < items_.size(); ++i) {
     if (TLUImage* image = itemImage(i)) {
       image->LoadMedia();
@@ -194,7 +194,7 @@ void ImageListElement::LoadMedia() {
 
 void ImageListElement::ReloadMedia() {
   TLUElement::ReloadMedia();
-  GameSession* session = gameSessionOf(*this);
+  GameSession* session = sessionOf(*this);
   for (size_t i = 0; i < items_.size(); ++i) {
     if (TLUImage* image = itemImage(i)) {
       image->ReloadMedia();

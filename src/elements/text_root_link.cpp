@@ -7,15 +7,6 @@
 
 namespace lu {
 
-GameRoot* gameRootOf(const TLUElement& element) {
-  return element.root() != nullptr ? dynamic_cast<GameRoot*>(element.root()) : nullptr;
-}
-
-GameSession* sessionOf(const TLUElement& element) {
-  GameRoot* root = gameRootOf(element);
-  return root != nullptr ? &root->session() : nullptr;
-}
-
 Canvas2D* canvasOf(const TLUElement& element) {
   GameSession* session = sessionOf(element);
   return session != nullptr ? session->canvas() : nullptr;

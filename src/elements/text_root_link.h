@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "elements/element_session.h"
 #include "runtime/unicode_glyphs.h"
 
 namespace lu {
@@ -19,10 +20,6 @@ class GameRoot;
 class GameSession;
 class TextureImage;
 class TLUElement;
-
-// The game root of `element`'s tree, or null when that root is not a running game's.
-GameRoot* gameRootOf(const TLUElement& element);
-GameSession* sessionOf(const TLUElement& element);
 
 // The session's canvas, or null (no drawing).
 Canvas2D* canvasOf(const TLUElement& element);
