@@ -3,7 +3,6 @@
 // saves its listed properties plus two script variables. Reports records per second, the file size, the
 // whole-tree searches of the load (0 for an unchanged tree) and the process's peak resident memory.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <array>
 #include <map>
@@ -11,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "../support/state_bench_tree.h"
 #include "gamedb/elements.h"
 #include "gamedb/property_state_access.h"
 #include "gamedb/saved_state_walk.h"
@@ -70,23 +70,7 @@ std::unique_ptr<Game> generateGame(int count) {
     ++game->elements;
     return e;
   };
-  while (static_cast<int>(game->elements) < count) {
-    TLUElement* screen = add(&game->root, "TLUScreen");
-    for (int group = 0; group < 300 && static_cast<int>(game->elements) < count; ++group) {
-      const int left = count - static_cast<int>(game->elements);
-      if (group % 3 == 0 && left >= 2) {
-        add(add(screen, "TLUImage"), "TLUText");
-      } else if (group % 3 == 1 && left >= 2) {
-        add(add(screen, "TLUShape"), "TLUImage");
-      } else if (left >= 5) {
-        TLUElement* anim = add(screen, "TLUAnim");
-        add(add(anim, "TLUAnKey"), "TLUImage");
-        add(add(anim, "TLUAnKey"), "TLUImage");
-      } else {
-        add(screen, "TLUText");
-      }
-    }
-  }
+  bench::growStateBenchTree(game->root, count, game->elements, add);
   return game;
 }
 
@@ -95,12 +79,6 @@ Game& gameOf(int count) {
   std::unique_ptr<Game>& game = games[count];
   if (!game) game = generateGame(count);
   return *game;
-}
-
-double peakResidentMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
 }
 
 void BM_SaveState(benchmark::State& state) {
@@ -118,7 +96,7 @@ void BM_SaveState(benchmark::State& state) {
   state.counters["records/s"] =
       benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["file_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
-  state.counters["peak_RSS_MiB"] = peakResidentMiB();
+  state.counters["peak_RSS_MiB"] = bench::peakResidentMiB();
 }
 BENCHMARK(BM_SaveState)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -135,7 +113,7 @@ void BM_LoadState(benchmark::State& state) {
   state.counters["records/s"] =
       benchmark::Counter(static_cast<double>(result.records), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["full_searches"] = static_cast<double>(result.fullSearches);
-  state.counters["peak_RSS_MiB"] = peakResidentMiB();
+  state.counters["peak_RSS_MiB"] = bench::peakResidentMiB();
 }
 BENCHMARK(BM_LoadState)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,7 +3,6 @@
 // temporary writable folder, the "Load" event over the tree), at 50,000 and 100,000 elements, and the
 // process's peak resident memory. Each element saves its listed properties plus two captured variables.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/state_bench_tree.h"
 #include "gamedb/elements.h"
 #include "gamedb/saved_state_format.h"
 #include "runtime/element_variables.h"
@@ -57,23 +57,7 @@ std::unique_ptr<Game> generateGame(int count) {
     ++game->elements;
     return e;
   };
-  while (static_cast<int>(game->elements) < count) {
-    TLUElement* screen = add(&root, "TLUScreen");
-    for (int group = 0; group < 300 && static_cast<int>(game->elements) < count; ++group) {
-      const int left = count - static_cast<int>(game->elements);
-      if (group % 3 == 0 && left >= 2) {
-        add(add(screen, "TLUImage"), "TLUText");
-      } else if (group % 3 == 1 && left >= 2) {
-        add(add(screen, "TLUShape"), "TLUImage");
-      } else if (left >= 5) {
-        TLUElement* anim = add(screen, "TLUAnim");
-        add(add(anim, "TLUAnKey"), "TLUImage");
-        add(add(anim, "TLUAnKey"), "TLUImage");
-      } else {
-        add(screen, "TLUText");
-      }
-    }
-  }
+  bench::growStateBenchTree(root, count, game->elements, add);
   return game;
 }
 
@@ -82,12 +66,6 @@ Game& gameOf(int count) {
   std::unique_ptr<Game>& game = games[count];
   if (!game) game = generateGame(count);
   return *game;
-}
-
-double peakResidentMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB on Linux
 }
 
 size_t savedRecords(Game& game) {
@@ -106,7 +84,7 @@ void BM_SessionSaveState(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["file_MiB"] =
       static_cast<double>(std::filesystem::file_size(game.folder / "bench.sav")) / (1024.0 * 1024.0);
-  state.counters["peak_RSS_MiB"] = peakResidentMiB();
+  state.counters["peak_RSS_MiB"] = bench::peakResidentMiB();
 }
 BENCHMARK(BM_SessionSaveState)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -119,7 +97,7 @@ void BM_SessionLoadState(benchmark::State& state) {
   state.counters["elements"] = static_cast<double>(game.elements);
   state.counters["records/s"] = benchmark::Counter(static_cast<double>(savedRecords(game)),
                                                    benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["peak_RSS_MiB"] = peakResidentMiB();
+  state.counters["peak_RSS_MiB"] = bench::peakResidentMiB();
 }
 BENCHMARK(BM_SessionLoadState)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
